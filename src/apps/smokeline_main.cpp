@@ -1,1 +1,29 @@
-int main(){return 0;}
+// Smokeline: the game. With a script, or with no display, it runs headless: the real engine with
+// null render and audio back ends, printing one JSON line per result.
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "apps/CommandLine.h"
+#include "apps/HeadlessGame.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    smk::CommandLine cl = smk::CommandLine::Parse(args);
+    if (cl.help) {
+        std::cout << smk::CommandLine::Usage();
+        return 0;
+    }
+    if (!cl.error.empty()) {
+        std::cerr << "smokeline: " << cl.error << "\n" << smk::CommandLine::Usage();
+        return 2;
+    }
+    if (cl.assets.empty()) {
+        const char* env = std::getenv("SMOKELINE_ASSETS");
+        cl.assets = env && *env ? env : SMK_ASSETS_DIR;
+    }
+    // The desktop window arrives with the front-end; until then every run is headless.
+    return smk::RunHeadless(cl, std::cout);
+}

@@ -1,0 +1,59 @@
+#include "apps/CommandLine.h"
+
+#include <cstdlib>
+
+namespace smk {
+
+const char* CommandLine::Usage() {
+    return "usage: smokeline [--headless] [--script FILE] [--store PATH] [--seed N] [--settings PATH] "
+           "[--assets DIR]\n"
+           "  --headless       run without a window (the default when there is no display)\n"
+           "  --script FILE    run a headless script (see docs/scripting.md) and exit with its result\n"
+           "  --store PATH     saved-state file to use (':memory:' for none)\n"
+           "  --seed N         seed of the random generator\n"
+           "  --settings PATH  settings file overriding the shipped defaults\n"
+           "  --assets DIR     folder of the game's assets\n";
+}
+
+CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
+    CommandLine c;
+    auto value = [&](size_t& i, std::string& out) {
+        if (i + 1 >= args.size()) {
+            c.error = args[i] + " needs a value";
+            return false;
+        }
+        out = args[++i];
+        return true;
+    };
+    for (size_t i = 0; i < args.size() && c.error.empty(); ++i) {
+        const std::string& a = args[i];
+        std::string v;
+        if (a == "--headless") {
+            c.headless = true;
+        } else if (a == "--help" || a == "-h") {
+            c.help = true;
+        } else if (a == "--script") {
+            if (value(i, c.script)) c.headless = true;
+        } else if (a == "--store") {
+            value(i, c.store);
+        } else if (a == "--settings") {
+            value(i, c.settings);
+        } else if (a == "--assets") {
+            value(i, c.assets);
+        } else if (a == "--seed") {
+            if (!value(i, v)) break;
+            char* end = nullptr;
+            unsigned long long n = std::strtoull(v.c_str(), &end, 10);
+            if (v.empty() || *end != '\0' || v[0] == '-') {
+                c.error = "--seed needs a whole number, not '" + v + "'";
+            } else {
+                c.seed = n;
+            }
+        } else {
+            c.error = "unknown option '" + a + "'";
+        }
+    }
+    return c;
+}
+
+}  // namespace smk

@@ -1,0 +1,75 @@
+// The headless runner's language: verbs, expectations, errors and exit codes.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "content/Scenes.h"
+#include "engine/core/Engine.h"
+#include "engine/script/ScriptRunner.h"
+
+namespace smk {
+namespace {
+
+struct ScriptSession {
+    Engine engine{EngineOptions{3, false}};
+    std::ostringstream out;
+    ScriptRunner runner{engine, out};
+    ScriptSession() { RegisterScenes(engine); }
+    int Exec(const std::string& text) { return runner.RunText(text); }
+};
+
+TEST(ScriptRunner, LoadsStepsAndChecksWithTolerance) {
+    ScriptSession r;
+    EXPECT_EQ(r.Exec("load Demo\nstep 2s\nexpect get demo.distance ~ 50 1.5\nexpect get scene.index == 0\n"), 0)
+        << r.out.str();
+    EXPECT_NE(r.out.str().find("\"ok\":true"), std::string::npos);
+    EXPECT_NEAR(r.engine.time().unscaledTime(), 2.0, 1.0 / 30);
+}
+
+TEST(ScriptRunner, FramesAndFrameRate) {
+    ScriptSession r;
+    EXPECT_EQ(r.Exec("fps 50\nstep 100f\nexpect get time.frame == 100\nexpect get time.now ~ 2 0.0001\n"), 0)
+        << r.out.str();
+}
+
+TEST(ScriptRunner, FailedExpectationStopsWithCodeOneAndNamesTheLine) {
+    ScriptSession r;
+    EXPECT_EQ(r.Exec("load Demo\nexpect get scene.active == Menu\nstep 1s\n"), 1);
+    EXPECT_NE(r.out.str().find("\"line\":2"), std::string::npos);
+    EXPECT_NE(r.out.str().find("\"actual\":\"Demo\""), std::string::npos);
+    EXPECT_EQ(r.out.str().find("\"verb\":\"step\""), std::string::npos);  // nothing after the failure
+}
+
+TEST(ScriptRunner, BadLinesGiveCodeTwoWithAReason) {
+    struct Case { const char* script; const char* reason; };
+    for (Case c : {Case{"jump 3", "unknown verb 'jump'"}, Case{"step soon", "duration"},
+                   Case{"load Nowhere", "no scene Nowhere"}, Case{"get", "takes 1 argument"},
+                   Case{"expect get scene.active", "needs <query>"},
+                   Case{"expect get scene.active >> 3", "unknown comparison"},
+                   Case{"type \"unclosed", "unterminated quote"}, Case{"get no.such.value", "nothing is published"},
+                   Case{"fps 0", "frames per second"}}) {
+        ScriptSession r;
+        EXPECT_EQ(r.Exec(c.script), 2) << c.script;
+        EXPECT_NE(r.out.str().find(c.reason), std::string::npos) << c.script << " -> " << r.out.str();
+    }
+}
+
+TEST(ScriptRunner, TokenizerKeepsQuotedTextAndDropsComments) {
+    std::string err;
+    auto t = ScriptRunner::Tokenize("type NameInput \"Drifter \\\"42\\\"\"  # a comment", err);
+    ASSERT_TRUE(err.empty());
+    EXPECT_EQ(t, (std::vector<std::string>{"type", "NameInput", "Drifter \"42\""}));
+    EXPECT_TRUE(ScriptRunner::Tokenize("   # only a comment", err).empty());
+}
+
+TEST(ScriptRunner, ObjectQueriesAndInputs) {
+    ScriptSession r;
+    EXPECT_EQ(r.Exec("load Demo\nexpect exists DemoCar == true\nexpect active Circuit == true\n"
+                     "expect exists Nothing == false\ninput Throttle 0.75\n"),
+              0)
+        << r.out.str();
+    EXPECT_FLOAT_EQ(r.engine.input().GetAxis("Throttle"), 0.75f);
+}
+
+}  // namespace
+}  // namespace smk
