@@ -7,6 +7,8 @@
 #include "engine/core/Engine.h"
 #include "engine/resources/Resources.h"
 #include "engine/script/ScriptRunner.h"
+#include "engine/store/SqliteSavedStore.h"
+#include "engine/store/StorePath.h"
 
 namespace smk {
 
@@ -19,6 +21,8 @@ int RunHeadless(const CommandLine& cl, std::ostream& out) {
     options.seed = cl.seed.value_or(0);
     Engine engine(options);
     Resources::Of(engine).SetAssetsRoot(cl.assets);
+    const std::filesystem::path storePath = cl.store.empty() ? DefaultStorePath() : std::filesystem::path(cl.store);
+    engine.services().Set<ISavedStore>(std::make_shared<SqliteSavedStore>(storePath, engine.log()));
     RegisterScenes(engine);
     ScriptRunner runner(engine, out);
     if (!cl.script.empty()) return runner.RunFile(cl.script);

@@ -6,6 +6,7 @@
 #include "content/Scenes.h"
 #include "engine/core/Engine.h"
 #include "engine/script/ScriptRunner.h"
+#include "engine/store/SqliteSavedStore.h"
 
 namespace smk {
 namespace {
@@ -69,6 +70,27 @@ TEST(ScriptRunner, ObjectQueriesAndInputs) {
               0)
         << r.out.str();
     EXPECT_FLOAT_EQ(r.engine.input().GetAxis("Throttle"), 0.75f);
+}
+
+TEST(ScriptRunner, SavedKeysThroughTheRealStore) {
+    ScriptSession r;
+    r.engine.services().Set<ISavedStore>(std::make_shared<SqliteSavedStore>(":memory:", r.engine.log()));
+    EXPECT_EQ(r.Exec("expect saved-has Coins == false\n"
+                     "save Coins int 12345\nsave PlayerName string \"Drifter 7\"\nsave PlayerLevelPoints float 37.02\n"
+                     "expect saved-int Coins == 12345\nexpect saved-string PlayerName == \"Drifter 7\"\n"
+                     "expect saved-float PlayerLevelPoints ~ 37.02 0.001\nexpect saved-int PlayerName == 0\n"
+                     "saved-delete-all\nexpect saved-has Coins == false\n"),
+              0)
+        << r.out.str();
+    for (const char* bad : {"save Coins int 1.5", "save Coins int 99999999999", "save Flag bool maybe",
+                            "save Coins long 3"}) {
+        ScriptSession s;
+        s.engine.services().Set<ISavedStore>(std::make_shared<SqliteSavedStore>(":memory:", s.engine.log()));
+        EXPECT_EQ(s.Exec(bad), 2) << bad;
+    }
+    ScriptSession none;
+    EXPECT_EQ(none.Exec("saved-int Coins"), 2);
+    EXPECT_NE(none.out.str().find("no saved store"), std::string::npos);
 }
 
 }  // namespace

@@ -8,11 +8,15 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
+#include "engine/script/ScriptStoreVerbs.h"
 #include "engine/script/ScriptValues.h"
 
 namespace smk {
 
-ScriptRunner::ScriptRunner(Engine& engine, std::ostream& out) : engine_(engine), out_(out) { AddCoreVerbs(); }
+ScriptRunner::ScriptRunner(Engine& engine, std::ostream& out) : engine_(engine), out_(out) {
+    AddCoreVerbs();
+    AddStoreVerbs(*this, engine);
+}
 
 void ScriptRunner::AddQuery(const std::string& verb, int arity, Query q) { queries_[verb] = {arity, std::move(q)}; }
 void ScriptRunner::AddCommand(const std::string& verb, int minArgs, Command c) {
