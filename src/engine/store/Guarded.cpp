@@ -1,0 +1,61 @@
+#include "engine/store/Guarded.h"
+
+#include <sodium.h>
+
+#include <bit>
+#include <sstream>
+#include <utility>
+
+namespace smk {
+
+namespace {
+template <typename T>
+std::string Describe(T value) {
+    std::ostringstream out;
+    out << value;
+    return out.str();
+}
+}  // namespace
+
+template <typename T>
+Guarded<T>::Guarded(std::string name, Log& log, T initial)
+    : Guarded(std::move(name), [&log](std::string_view line) { log.Warning(line); }, initial) {}
+
+template <typename T>
+Guarded<T>::Guarded(std::string name, Report report, T initial) : name_(std::move(name)), report_(std::move(report)) {
+    // sodium_init is safe to call any number of times; it makes randombytes_buf ready.
+    if (sodium_init() < 0 && report_) report_("Guarded values could not start the random source");
+    Set(initial);
+}
+
+template <typename T>
+void Guarded<T>::Store(Bits bits) const {
+    randombytes_buf(masks_, sizeof(masks_));
+    for (int i = 0; i < kCopies; ++i) masked_[i] = bits ^ masks_[i];
+}
+
+template <typename T>
+void Guarded<T>::Set(T value) {
+    Store(std::bit_cast<Bits>(value));
+}
+
+template <typename T>
+T Guarded<T>::Get() const {
+    Bits a = Unmask(0);
+    Bits b = Unmask(1);
+    Bits c = Unmask(2);
+    if (a == b && b == c) return std::bit_cast<T>(a);
+    // Two copies that agree hold what the game wrote; an editor changes one place at a time. With no two
+    // in agreement nothing is known, and the first copy stands.
+    Bits kept = (b == c) ? b : a;
+    ++tamperEvents_;
+    Store(kept);
+    T restored = std::bit_cast<T>(kept);
+    if (report_) report_("Guarded value " + name_ + " was changed outside the game; restored " + Describe(restored));
+    return restored;
+}
+
+template class Guarded<int>;
+template class Guarded<float>;
+
+}  // namespace smk

@@ -1,0 +1,116 @@
+#include "engine/store/InstallKey.h"
+
+#include <fcntl.h>
+#include <sodium.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "engine/store/AsideName.h"
+
+namespace smk {
+
+namespace {
+constexpr mode_t kKeyFileMode = 0600;
+
+bool EnsureSodium(Log& log) {
+    if (sodium_init() < 0) {
+        log.Error("Saved state: the crypto library could not start");
+        return false;
+    }
+    return true;
+}
+
+std::string ErrnoText() { return std::strerror(errno); }
+
+bool WriteAll(int fd, const unsigned char* data, std::size_t size) {
+    std::size_t done = 0;
+    while (done < size) {
+        ssize_t n = ::write(fd, data + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+}  // namespace
+
+InstallKey::~InstallKey() { sodium_memzero(bytes_.data(), bytes_.size()); }
+
+InstallKey InstallKey::Ephemeral() {
+    InstallKey key;
+    if (sodium_init() >= 0) randombytes_buf(key.bytes_.data(), key.bytes_.size());
+    return key;
+}
+
+bool InstallKey::ReadExisting(const std::filesystem::path& keyFile, InstallKey& key, Log& log) {
+    int fd = ::open(keyFile.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    std::array<unsigned char, kBytes + 1> buffer{};
+    std::size_t got = 0;
+    while (got < buffer.size()) {
+        ssize_t n = ::read(fd, buffer.data() + got, buffer.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    bool ok = got == kBytes;
+    if (ok) {
+        std::memcpy(key.bytes_.data(), buffer.data(), kBytes);
+    } else {
+        std::filesystem::path aside = AsideFileName(keyFile, "corrupt");
+        std::error_code ec;
+        std::filesystem::rename(keyFile, aside, ec);
+        log.Warning("Saved state key file has the wrong size and was moved aside to " + aside.filename().string());
+    }
+    sodium_memzero(buffer.data(), buffer.size());
+    return ok;
+}
+
+// Writes a fresh key to a temporary file and links it into place, so a second process starting at the
+// same moment either wins the race or reads the finished key of the winner, never a half-written one.
+bool InstallKey::CreateNew(const std::filesystem::path& keyFile, InstallKey& key, Log& log) {
+    randombytes_buf(key.bytes_.data(), key.bytes_.size());
+    std::filesystem::path temp = keyFile;
+    temp += ".tmp-" + std::to_string(::getpid());
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kKeyFileMode);
+    if (fd < 0) {
+        log.Warning("Saved state key file could not be created (" + ErrnoText() + ")");
+        return false;
+    }
+    bool ok = ::fchmod(fd, kKeyFileMode) == 0 && WriteAll(fd, key.bytes_.data(), kBytes) && ::fsync(fd) == 0;
+    std::string failure = ok ? std::string() : ErrnoText();
+    ::close(fd);
+    if (ok && ::link(temp.c_str(), keyFile.c_str()) != 0) {
+        ok = false;
+        failure = ErrnoText();
+        if (errno == EEXIST) {
+            ::unlink(temp.c_str());
+            return ReadExisting(keyFile, key, log);
+        }
+    }
+    ::unlink(temp.c_str());
+    if (!ok) {
+        log.Warning("Saved state key file could not be written (" + failure + ")");
+    } else {
+        log.Info("Saved state key file created at " + keyFile.string());
+    }
+    return ok;
+}
+
+InstallKey InstallKey::LoadOrCreate(const std::filesystem::path& keyFile, Log& log) {
+    InstallKey key;
+    if (!EnsureSodium(log)) return key;
+    key.persistent_ = ReadExisting(keyFile, key, log) || CreateNew(keyFile, key, log);
+    if (!key.persistent_) {
+        randombytes_buf(key.bytes_.data(), key.bytes_.size());
+        log.Warning("Saved state uses a key for this run only; values written now will not verify next run");
+    }
+    return key;
+}
+
+}  // namespace smk
