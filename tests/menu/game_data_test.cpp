@@ -8,8 +8,16 @@ namespace {
 
 GameData Named(std::initializer_list<const char*> names) {
     GameData g;
-    for (const char* n : names) g.CarList.push_back(CarClass{n});
-    for (int i = 0; i < 4; ++i) g.DriverList.push_back(DriverClass{"D" + std::to_string(i)});
+    for (const char* n : names) {
+        CarClass c;
+        c.CarName = n;
+        g.CarList.push_back(c);
+    }
+    for (int i = 0; i < 4; ++i) {
+        DriverClass d;
+        d.DriverName = "D" + std::to_string(i);
+        g.DriverList.push_back(d);
+    }
     return g;
 }
 
