@@ -48,7 +48,10 @@ TEST_P(GuardedIntTest, ReadsBackWhatTheGameWrote) {
 // are everywhere in an object.)
 TEST(GuardedMemoryTest, ValueNeverSitsInMemoryInTheClear) {
     Log log;
-    for (int value : {1, -1, 10000, 123456789, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()}) {
+    // Values with distinctive bytes: a small value such as 1 ("01 00 00 00") can turn up by chance in
+    // the object's other fields (a length, a pointer's high bytes), which says nothing about masking.
+    for (int value : {123456789, -987654321, 0x5A5A1234, std::numeric_limits<int>::min() + 0x13579,
+                      std::numeric_limits<int>::max() - 0x2468}) {
         alignas(GuardedInt) unsigned char memory[sizeof(GuardedInt)] = {};
         auto* coins = new (memory) GuardedInt("Coins", log);
         for (int write = 0; write < 8; ++write) {

@@ -27,6 +27,8 @@ Engine::~Engine() {
     for (auto& ref : all) DestroyImmediate(ref.Get());
     roots_.clear();
     FreeGraveyard();
+    // Services go while the engine is whole, so a service that is also a system can unhook itself.
+    services_.Clear();
     systems_.clear();
 }
 
