@@ -9,6 +9,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/script/ScriptStoreVerbs.h"
+#include "engine/script/ScriptUiVerbs.h"
 #include "engine/script/ScriptValues.h"
 
 namespace smk {
@@ -16,6 +17,7 @@ namespace smk {
 ScriptRunner::ScriptRunner(Engine& engine, std::ostream& out) : engine_(engine), out_(out) {
     AddCoreVerbs();
     AddStoreVerbs(*this, engine);
+    AddUiVerbs(*this, engine);
 }
 
 void ScriptRunner::AddQuery(const std::string& verb, int arity, Query q) { queries_[verb] = {arity, std::move(q)}; }
