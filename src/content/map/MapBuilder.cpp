@@ -1,0 +1,141 @@
+#include "content/map/MapBuilder.h"
+
+#include <array>
+#include <cmath>
+#include <map>
+
+#include "content/map/MapMeshes.h"
+#include "engine/core/Engine.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/PhysicsMaterial.h"
+#include "engine/physics/PhysicsMesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ProceduralMesh.h"
+#include "engine/render/StandardShaders.h"
+#include "engine/resources/Resources.h"
+
+namespace smk {
+
+namespace {
+constexpr float kAsphaltFriction = 1.0f;
+constexpr float kDirtFriction = 0.7f;
+constexpr float kConcreteFriction = 0.9f;
+constexpr float kRaisedArea = 0.5f;  // an area whose top is higher than this is a solid block
+
+Color SurfaceColor(MapSurface s) {
+    switch (s) {
+        case MapSurface::Asphalt: return Color(0.16f, 0.16f, 0.18f, 1);
+        case MapSurface::OffRoad: return Color(0.34f, 0.40f, 0.22f, 1);
+        case MapSurface::Concrete: return Color(0.58f, 0.57f, 0.54f, 1);
+    }
+    return Color::gray;
+}
+
+// Keeps one shared material per surface name in the engine, as the road's asphalt must be one
+// material that every road collider points at.
+struct SurfaceMaterials {
+    std::map<std::string, std::shared_ptr<PhysicsMaterial>> byName;
+};
+
+void AddVisual(Engine& e, GameObject* obj, std::shared_ptr<Mesh> mesh, const Color& color) {
+    obj->AddComponent<MeshFilter>(std::move(mesh));
+    obj->AddComponent<MeshRenderer>(Renderer::MaterialList{StandardShaders::Of(e).Lit(color, obj->name())});
+}
+
+GameObject* SurfaceObject(Engine& e, GameObject* root, MapSurface surface, const SurfaceGeometry& g) {
+    GameObject* obj = e.CreateObject(std::string("Surface_") + SurfaceMaterialName(surface), root);
+    AddVisual(e, obj, g.ToMesh(obj->name()), SurfaceColor(surface));
+    auto* col = obj->AddComponent<MeshCollider>();
+    col->SetSharedMesh(g.ToPhysicsMesh());
+    col->SetSharedMaterial(MapBuilder::SurfaceMaterial(e, surface));
+    return obj;
+}
+
+void AddBox(Engine& e, GameObject* parent, const std::string& name, const MapBlock& b,
+            std::shared_ptr<PhysicsMaterial> material) {
+    GameObject* obj = e.CreateObject(name, parent);
+    obj->transform().SetPosition({b.center.x, b.center.y + b.size.y / 2.f, b.center.z});
+    obj->transform().SetEulerAngles({0, b.yawDegrees, 0});
+    auto mesh = std::make_shared<Mesh>(ProceduralMesh::Box(b.size));
+    AddVisual(e, obj, mesh, b.color);
+    auto* col = obj->AddComponent<BoxCollider>();
+    col->SetSize(b.size);
+    if (material) col->SetSharedMaterial(std::move(material));
+}
+}  // namespace
+
+std::shared_ptr<PhysicsMaterial> MapBuilder::SurfaceMaterial(Engine& engine, MapSurface surface) {
+    auto* table = engine.services().Get<SurfaceMaterials>();
+    if (!table) {
+        engine.services().Set<SurfaceMaterials>(std::make_shared<SurfaceMaterials>());
+        table = engine.services().Get<SurfaceMaterials>();
+    }
+    const std::string name = SurfaceMaterialName(surface);
+    auto& slot = table->byName[name];
+    if (!slot) {
+        float f = surface == MapSurface::Asphalt ? kAsphaltFriction
+                  : surface == MapSurface::Concrete ? kConcreteFriction : kDirtFriction;
+        slot = std::make_shared<PhysicsMaterial>(name, f, f, 0.f);
+    }
+    return slot;
+}
+
+bool MapBuilder::Load(Engine& engine, const std::string& name, MapData& out, std::string& error) {
+    auto text = Resources::Of(engine).LoadText("Maps/" + name);
+    if (!text) {
+        error = "no map file Maps/" + name + ".json under " + Resources::Of(engine).assetsRoot();
+        return false;
+    }
+    if (!MapData::FromJson(text->text, out, error)) {
+        error = "Maps/" + name + ".json: " + error;
+        return false;
+    }
+    return true;
+}
+
+BuiltMap MapBuilder::Build(Engine& e, const MapData& map) {
+    BuiltMap built;
+    built.outOfMapHeight = map.outOfMapHeight;
+    Engine::BuildScope scope(e);
+    built.root = e.CreateObject("OpenMap");
+
+    std::array<SurfaceGeometry, 3> surfaces;
+    surfaces[static_cast<int>(MapSurface::OffRoad)].AddGround(map.groundHalfSize);
+    for (auto& r : map.roads) surfaces[static_cast<int>(r.surface)].AddRoad(r);
+    std::vector<const MapArea*> raised;
+    for (auto& a : map.areas) {
+        if (a.center.y > kRaisedArea) {
+            raised.push_back(&a);
+        } else {
+            surfaces[static_cast<int>(a.surface)].AddArea(a);
+        }
+    }
+    for (auto& r : map.ramps) surfaces[static_cast<int>(MapSurface::Concrete)].AddRamp(r);
+    for (int s = 0; s < 3; ++s) {
+        if (surfaces[static_cast<size_t>(s)].empty()) continue;
+        SurfaceObject(e, built.root, static_cast<MapSurface>(s), surfaces[static_cast<size_t>(s)]);
+        built.triangleCount += surfaces[static_cast<size_t>(s)].triangleCount();
+    }
+    // Raised areas (the hill's top) are solid blocks whose top is the driving surface.
+    for (size_t i = 0; i < raised.size(); ++i) {
+        const MapArea& a = *raised[i];
+        MapBlock hill{{a.center.x, 0, a.center.z}, {a.size.x, a.center.y, a.size.y}, a.yawDegrees, SurfaceColor(a.surface)};
+        AddBox(e, built.root, "Hill_" + std::to_string(i), hill, SurfaceMaterial(e, a.surface));
+    }
+    GameObject* town = e.CreateObject("Buildings", built.root);
+    for (size_t i = 0; i < map.blocks.size(); ++i) AddBox(e, town, "Building_" + std::to_string(i), map.blocks[i], nullptr);
+    GameObject* walls = e.CreateObject("Walls", built.root);
+    for (size_t i = 0; i < map.walls.size(); ++i) AddBox(e, walls, "Wall_" + std::to_string(i), map.walls[i], nullptr);
+    GameObject* spawns = e.CreateObject("SpawnPoints", built.root);
+    for (size_t i = 0; i < map.spawns.size(); ++i) {
+        GameObject* sp = e.CreateObject("SpawnPoint_" + std::to_string(i), spawns);
+        sp->transform().SetPosition(map.spawns[i].position);
+        sp->transform().SetEulerAngles({0, map.spawns[i].yawDegrees, 0});
+        built.spawnPoints.push_back(sp);
+    }
+    return built;
+}
+
+}  // namespace smk

@@ -1,0 +1,115 @@
+#include "content/map/MapData.h"
+
+#include <nlohmann/json.hpp>
+
+namespace smk {
+
+using nlohmann::json;
+
+const char* SurfaceMaterialName(MapSurface s) {
+    switch (s) {
+        case MapSurface::Asphalt: return "Asphalt";
+        case MapSurface::OffRoad: return "Dirt";
+        case MapSurface::Concrete: return "Concrete";
+    }
+    return "Dirt";
+}
+
+namespace {
+json V3(const Vector3& v) { return json::array({v.x, v.y, v.z}); }
+json V2(const Vector2& v) { return json::array({v.x, v.y}); }
+json C(const Color& c) { return json::array({c.r, c.g, c.b, c.a}); }
+
+Vector3 ReadV3(const json& j) {
+    if (!j.is_array() || j.size() != 3) throw std::runtime_error("expected [x, y, z]");
+    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+}
+Vector2 ReadV2(const json& j) {
+    if (!j.is_array() || j.size() != 2) throw std::runtime_error("expected [x, y]");
+    return {j[0].get<float>(), j[1].get<float>()};
+}
+Color ReadC(const json& j) {
+    if (!j.is_array() || j.size() != 4) throw std::runtime_error("expected [r, g, b, a]");
+    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>()};
+}
+MapSurface ReadSurface(const json& j) {
+    int v = j.get<int>();
+    if (v < 0 || v > 2) throw std::runtime_error("surface must be 0, 1 or 2");
+    return static_cast<MapSurface>(v);
+}
+json Blocks(const std::vector<MapBlock>& blocks) {
+    json out = json::array();
+    for (auto& b : blocks)
+        out.push_back({{"center", V3(b.center)}, {"size", V3(b.size)}, {"yaw", b.yawDegrees}, {"color", C(b.color)}});
+    return out;
+}
+std::vector<MapBlock> ReadBlocks(const json& j) {
+    std::vector<MapBlock> out;
+    for (auto& b : j) out.push_back({ReadV3(b.at("center")), ReadV3(b.at("size")), b.at("yaw").get<float>(), ReadC(b.at("color"))});
+    return out;
+}
+}  // namespace
+
+std::string MapData::ToJson() const {
+    json j;
+    j["format"] = kFormatVersion;
+    j["seed"] = seed;
+    j["groundHalfSize"] = groundHalfSize;
+    j["outOfMapHeight"] = outOfMapHeight;
+    j["roads"] = json::array();
+    for (auto& r : roads)
+        j["roads"].push_back({{"from", V3(r.from)}, {"to", V3(r.to)}, {"width", r.width}, {"surface", static_cast<int>(r.surface)}});
+    j["areas"] = json::array();
+    for (auto& a : areas)
+        j["areas"].push_back({{"center", V3(a.center)}, {"size", V2(a.size)}, {"yaw", a.yawDegrees},
+                              {"surface", static_cast<int>(a.surface)}});
+    j["blocks"] = Blocks(blocks);
+    j["walls"] = Blocks(walls);
+    j["ramps"] = json::array();
+    for (auto& r : ramps)
+        j["ramps"].push_back({{"position", V3(r.position)}, {"yaw", r.yawDegrees}, {"width", r.width},
+                              {"length", r.length}, {"height", r.height}});
+    j["spawns"] = json::array();
+    for (auto& s : spawns) j["spawns"].push_back({{"position", V3(s.position)}, {"yaw", s.yawDegrees}});
+    return j.dump(1);
+}
+
+bool MapData::FromJson(const std::string& text, MapData& out, std::string& error) {
+    json j = json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        error = "not a JSON object";
+        return false;
+    }
+    try {
+        if (j.at("format").get<int>() != kFormatVersion) {
+            error = "map format " + std::to_string(j.at("format").get<int>()) + " is not " +
+                    std::to_string(kFormatVersion);
+            return false;
+        }
+        MapData m;
+        m.seed = j.at("seed").get<uint64_t>();
+        m.groundHalfSize = j.at("groundHalfSize").get<float>();
+        m.outOfMapHeight = j.at("outOfMapHeight").get<float>();
+        for (auto& r : j.at("roads"))
+            m.roads.push_back({ReadV3(r.at("from")), ReadV3(r.at("to")), r.at("width").get<float>(), ReadSurface(r.at("surface"))});
+        for (auto& a : j.at("areas"))
+            m.areas.push_back({ReadV3(a.at("center")), ReadV2(a.at("size")), a.at("yaw").get<float>(), ReadSurface(a.at("surface"))});
+        m.blocks = ReadBlocks(j.at("blocks"));
+        m.walls = ReadBlocks(j.at("walls"));
+        for (auto& r : j.at("ramps"))
+            m.ramps.push_back({ReadV3(r.at("position")), r.at("yaw").get<float>(), r.at("width").get<float>(),
+                               r.at("length").get<float>(), r.at("height").get<float>()});
+        for (auto& s : j.at("spawns")) m.spawns.push_back({ReadV3(s.at("position")), s.at("yaw").get<float>()});
+        if (m.spawns.empty()) {
+            error = "the map has no spawn points";
+            return false;
+        }
+        out = std::move(m);
+        return true;
+    } catch (const std::exception& e) {
+        error = e.what();
+        return false;
+    }
+}
+
+}  // namespace smk

@@ -1,0 +1,74 @@
+#pragma once
+// The open map as data: surfaces, buildings, walls, ramps and spawn points. It is generated from a
+// seed by `smokeline-mapgen` and stored as assets/Maps/open_map.json; the driving scene builds
+// its objects from it.
+#include <string>
+#include <vector>
+
+#include "engine/math/Color.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+
+namespace smk {
+
+// What a wheel rolls on. The numbers are the vehicle package's ground-material entries.
+enum class MapSurface { Asphalt = 0, OffRoad = 1, Concrete = 2 };
+
+const char* SurfaceMaterialName(MapSurface s);
+
+// A straight piece of road between two centre points (their heights may differ).
+struct RoadSegment {
+    Vector3 from;
+    Vector3 to;
+    float width = 12.f;
+    MapSurface surface = MapSurface::Asphalt;
+};
+
+// A flat rectangle: a car park, a plaza, a dirt field. With a top above the ground it is a solid
+// block you can drive on (the hill's top).
+struct MapArea {
+    Vector3 center;  // y is the top
+    Vector2 size;
+    float yawDegrees = 0.f;
+    MapSurface surface = MapSurface::Concrete;
+};
+
+struct MapBlock {
+    Vector3 center;  // of the base
+    Vector3 size;
+    float yawDegrees = 0.f;
+    Color color = Color(0.7f, 0.7f, 0.7f, 1.f);
+};
+
+struct MapRamp {
+    Vector3 position;  // the foot of the ramp's centre line
+    float yawDegrees = 0.f;
+    float width = 6.f;
+    float length = 12.f;
+    float height = 3.f;
+};
+
+struct MapSpawn {
+    Vector3 position;
+    float yawDegrees = 0.f;
+};
+
+struct MapData {
+    static constexpr int kFormatVersion = 1;
+
+    uint64_t seed = 0;
+    float groundHalfSize = 1000.f;
+    float outOfMapHeight = -30.f;
+    std::vector<RoadSegment> roads;
+    std::vector<MapArea> areas;
+    std::vector<MapBlock> blocks;
+    std::vector<MapBlock> walls;
+    std::vector<MapRamp> ramps;
+    std::vector<MapSpawn> spawns;
+
+    std::string ToJson() const;
+    // Null with the reason on a malformed file.
+    static bool FromJson(const std::string& text, MapData& out, std::string& error);
+};
+
+}  // namespace smk
