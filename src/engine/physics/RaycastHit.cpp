@@ -1,0 +1,15 @@
+#include "engine/physics/RaycastHit.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace smk {
+
+Transform* RaycastHit::transform() const {
+    if (Rigidbody* rb = rigidbody.Get()) return &rb->transform();
+    if (Collider* c = collider.Get()) return &c->transform();
+    return nullptr;
+}
+
+}  // namespace smk
