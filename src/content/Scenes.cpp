@@ -1,6 +1,7 @@
 #include "content/Scenes.h"
 
 #include "content/DemoTour.h"
+#include "content/MenuScene.h"
 #include "engine/core/Engine.h"
 
 namespace smk {
@@ -20,6 +21,9 @@ void BuildDemo(Engine& e) {
 }
 }  // namespace
 
-void RegisterScenes(Engine& engine) { engine.scenes().Register(scenes::kDemo, scenes::kDemoIndex, BuildDemo); }
+void RegisterScenes(Engine& engine) {
+    engine.scenes().Register(scenes::kDemo, scenes::kDemoIndex, BuildDemo);
+    RegisterMenuScene(engine);
+}
 
 }  // namespace smk
