@@ -1,0 +1,114 @@
+#pragma once
+// Plain values of the room service, shared by the game code, the vehicle package and the
+// client library. Nothing here knows about the transport.
+#include <cstdint>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+
+namespace smk {
+
+// Where the room server is and who we are. The address and port come from the settings file.
+struct RoomConnectSettings {
+    std::string address = "127.0.0.1";
+    uint16_t port = 0;
+    // Replaces the client's nickname when not empty.
+    std::string nickname;
+};
+
+// Options of a room being created. A maximum of 0 means the server's own cap.
+struct RoomOptions {
+    bool isOpen = true;
+    bool isVisible = true;
+    int maxPlayers = 0;
+};
+
+// One record of the lobby's room list, or the room the client is in.
+struct RoomInfo {
+    std::string name;
+    bool isOpen = true;
+    bool isVisible = true;
+    int playerCount = 0;
+    int maxPlayers = 0;
+    // The room is gone from the list (closed to the lobby, hidden, or empty and removed).
+    bool removedFromList = false;
+};
+
+// A member of the current room. Actor numbers start at 1 in every room and are never reused
+// within it; the master client is the member with the lowest actor number.
+struct RoomPlayer {
+    int actorNumber = 0;
+    std::string nickname;
+    bool isMasterClient = false;
+    bool isLocal = false;
+};
+
+// A networked object: built from a template on every machine of the room, owned by the player
+// who created it. Its view id is owner x 1000 + n, so actor 1's first object is 1001.
+struct NetworkObjectInfo {
+    int viewId = 0;
+    int ownerActor = 0;
+    std::string templateName;
+    Vector3 position;
+    Quaternion rotation;
+    int group = 0;
+    bool isMine = false;
+};
+
+// The parameter types a remote call may carry.
+using RpcValue = std::variant<bool, int32_t, float, std::string, Vector3, Quaternion>;
+
+enum class RpcTarget : uint8_t {
+    All = 0,             // everyone, the sender too; routed through the server, so every copy is in server order
+    Others = 1,          // everyone but the sender
+    AllBuffered = 2,     // All, and kept for players who join later
+    OthersBuffered = 3,  // Others, and kept for players who join later
+};
+
+// A remote call as it reaches a receiver. `senderActor` is stamped by the server; a client can
+// never name another sender.
+struct RoomRpc {
+    int viewId = 0;
+    std::string method;
+    std::vector<RpcValue> params;
+    int senderActor = 0;
+};
+
+enum class RoomOperation : uint8_t { Create = 0, Join = 1, JoinOrCreate = 2 };
+
+enum class JoinFailReason : uint8_t {
+    RoomFull = 0,
+    RoomClosed = 1,
+    RoomNotFound = 2,
+    RoomExists = 3,
+    InvalidName = 4,
+    AlreadyInRoom = 5,
+    ServerFull = 6,
+};
+
+struct JoinFailure {
+    RoomOperation operation = RoomOperation::Join;
+    JoinFailReason reason = JoinFailReason::RoomNotFound;
+    std::string roomName;
+};
+
+enum class DisconnectCause : uint8_t {
+    ClientRequest = 0,      // Disconnect() was called
+    ConnectFailed = 1,      // the server could not be reached
+    ConnectionLost = 2,     // the server stopped answering
+    ServerShutdown = 3,
+    ProtocolViolation = 4,  // a malformed, oversized or forbidden message (ours or the server's)
+    RateLimited = 5,        // we sent faster than the server allows
+    VersionMismatch = 6,
+    ServerFull = 7,
+};
+
+// Texts for log lines.
+const char* ToText(JoinFailReason reason);
+const char* ToText(DisconnectCause cause);
+const char* ToText(RpcTarget target);
+
+}  // namespace smk

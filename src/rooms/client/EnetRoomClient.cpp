@@ -1,0 +1,382 @@
+#include "rooms/client/EnetRoomClient.h"
+
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "rooms/protocol/ClientCodec.h"
+#include "rooms/protocol/NameText.h"
+#include "rooms/protocol/ProtocolLimits.h"
+#include "rooms/protocol/ServerCodec.h"
+
+namespace smk {
+
+namespace {
+constexpr int kMaxEventsPerPump = 4096;
+// Messages held while the queue is paused (a scene loading); car states are not held at all.
+constexpr size_t kMaxQueuedMessages = 65536;
+
+double SteadySeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+DisconnectCause CauseOf(uint32_t code, bool wasConnecting) {
+    switch (static_cast<wire::DisconnectCode>(code)) {
+        case wire::DisconnectCode::ProtocolViolation: return DisconnectCause::ProtocolViolation;
+        case wire::DisconnectCode::RateLimited: return DisconnectCause::RateLimited;
+        case wire::DisconnectCode::ServerShutdown: return DisconnectCause::ServerShutdown;
+        case wire::DisconnectCode::VersionMismatch: return DisconnectCause::VersionMismatch;
+        case wire::DisconnectCode::ServerFull: return DisconnectCause::ServerFull;
+        case wire::DisconnectCode::None: break;
+    }
+    return wasConnecting ? DisconnectCause::ConnectFailed : DisconnectCause::ConnectionLost;
+}
+
+bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const CarState& s) {
+    const auto& q = s.rotation;
+    const auto& i = s.inputs;
+    return Finite(s.position) && Finite(s.velocity) && Finite(s.angularVelocity) && std::isfinite(q.x) &&
+           std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w) && std::isfinite(i.throttle) &&
+           std::isfinite(i.brake) && std::isfinite(i.steer) && std::isfinite(i.handbrake);
+}
+}  // namespace
+
+EnetRoomClient::EnetRoomClient(RoomConnectSettings settings, Log* log, Clock clock)
+    : settings_(std::move(settings)), log_(log), clock_(clock ? std::move(clock) : Clock(SteadySeconds)) {
+    epoch_ = clock_();
+    nickname_ = wire::CleanName(settings_.nickname, wire::kMaxNicknameBytes);
+}
+
+EnetRoomClient::~EnetRoomClient() = default;
+
+void EnetRoomClient::Info(const std::string& line) {
+    if (log_) log_->Info(line);
+}
+
+uint32_t EnetRoomClient::NowMs() const {
+    constexpr double kMsPerSecond = 1000.0;
+    return static_cast<uint32_t>(static_cast<uint64_t>((clock_() - epoch_) * kMsPerSecond));
+}
+
+bool EnetRoomClient::Connect(const RoomConnectSettings& settings) {
+    if (phase_ != Phase::Disconnected) return false;
+    if (!settings.nickname.empty()) nickname_ = wire::CleanName(settings.nickname, wire::kMaxNicknameBytes);
+    std::string error;
+    if (!conn_.Open(settings.address, settings.port, wire::kProtocolVersion, &error)) {
+        Info("Room client: " + error);
+        return false;
+    }
+    phase_ = Phase::Connecting;
+    return true;
+}
+
+void EnetRoomClient::Disconnect() {
+    if (phase_ == Phase::Disconnected) return;
+    Reset(DisconnectCause::ClientRequest);
+}
+
+void EnetRoomClient::Reset(DisconnectCause cause) {
+    conn_.Close();
+    phase_ = Phase::Disconnected;
+    queue_.clear();
+    const bool wasInLobby = inLobby_;
+    inLobby_ = false;
+    roomRequestPending_ = false;
+    roomList_.clear();
+    const bool wasInRoom = InRoom();
+    ForgetRoom();
+    if (wasInRoom) leftRoom.Invoke();
+    if (wasInLobby) leftLobby.Invoke();
+    Info(std::string("Room client disconnected: ") + ToText(cause));
+    disconnected.Invoke(cause);
+}
+
+void EnetRoomClient::Fail(const std::string& why) {
+    Info("Room client: dropping the connection: " + why);
+    Reset(DisconnectCause::ProtocolViolation);
+}
+
+bool EnetRoomClient::Send(const wire::ClientMessage& m) {
+    auto bytes = wire::EncodeClient(m);
+    if (!bytes) return false;
+    const bool isState = std::holds_alternative<wire::State>(m);
+    return conn_.Send(*bytes, isState ? wire::kStateChannel : wire::kReliableChannel, !isState);
+}
+
+bool EnetRoomClient::SendRawForTesting(std::span<const uint8_t> bytes) {
+    if (!conn_.Send(bytes, wire::kReliableChannel, true)) return false;
+    conn_.Flush();
+    return true;
+}
+
+void EnetRoomClient::SetNickname(const std::string& nickname) {
+    nickname_ = wire::CleanName(nickname, wire::kMaxNicknameBytes);
+    if (IsConnected()) Send(wire::SetNickname{nickname_});
+}
+
+bool EnetRoomClient::JoinLobby() {
+    if (!IsConnected() || InRoom() || inLobby_ || roomRequestPending_) return false;
+    return Send(wire::JoinLobby{});
+}
+
+bool EnetRoomClient::LeaveLobby() {
+    if (!IsConnected() || !inLobby_) return false;
+    return Send(wire::LeaveLobby{});
+}
+
+bool EnetRoomClient::RoomRequest(const wire::ClientMessage& m) {
+    if (!IsConnected() || InRoom() || roomRequestPending_) return false;
+    if (!Send(m)) return false;
+    roomRequestPending_ = true;
+    return true;
+}
+
+bool EnetRoomClient::CreateRoom(const std::string& name, const RoomOptions& options) {
+    return RoomRequest(wire::CreateRoom{name, options});
+}
+
+bool EnetRoomClient::JoinRoom(const std::string& name) { return RoomRequest(wire::JoinRoom{name}); }
+
+bool EnetRoomClient::JoinOrCreateRoom(const std::string& name, const RoomOptions& options) {
+    return RoomRequest(wire::JoinOrCreateRoom{name, options});
+}
+
+bool EnetRoomClient::LeaveRoom() {
+    if (!CanAct()) return false;
+    if (!Send(wire::LeaveRoom{})) return false;
+    leaving_ = true;
+    states_.Clear();
+    return true;
+}
+
+bool EnetRoomClient::SetRoomOpen(bool open) {
+    if (!CanAct() || !IsMasterClient()) return false;
+    return Send(wire::SetRoomProperties{open, CurrentRoom()->isVisible});
+}
+
+bool EnetRoomClient::SetRoomVisible(bool visible) {
+    if (!CanAct() || !IsMasterClient()) return false;
+    return Send(wire::SetRoomProperties{CurrentRoom()->isOpen, visible});
+}
+
+bool EnetRoomClient::LoadSceneForRoom(const std::string& sceneName) {
+    if (!CanAct()) return false;
+    if (sceneName == sceneLoaded_) return true;  // already told to load it
+    return Send(wire::LoadScene{sceneName});
+}
+
+std::optional<NetworkObjectInfo> EnetRoomClient::Instantiate(const std::string& templateName, const Vector3& position,
+                                                             const Quaternion& rotation, int group) {
+    if (!CanAct()) return std::nullopt;
+    const int viewId = mirror_.NextViewId();
+    if (viewId == 0) return std::nullopt;
+    wire::Instantiate m{viewId, templateName, position, rotation, group};
+    if (!Send(m)) return std::nullopt;
+    NetworkObjectInfo info = mirror_.AddObject(LocalActorNumber(), m);
+    objectInstantiated.Invoke(info);
+    return info;
+}
+
+bool EnetRoomClient::Destroy(int viewId) {
+    if (!CanAct()) return false;
+    auto object = mirror_.FindObject(viewId);
+    if (!object || !object->isMine) return false;
+    if (!Send(wire::Destroy{viewId})) return false;
+    mirror_.RemoveObject(viewId);
+    states_.Forget(viewId);
+    objectDestroyed.Invoke(*object);
+    return true;
+}
+
+bool EnetRoomClient::SendRpc(int viewId, const std::string& method, RpcTarget target, std::vector<RpcValue> params) {
+    if (!CanAct() || viewId < 1) return false;
+    return Send(wire::Rpc{viewId, method, target, std::move(params)});
+}
+
+bool EnetRoomClient::SendState(int viewId, const CarState& state) {
+    if (!CanAct()) return false;
+    auto object = mirror_.FindObject(viewId);
+    if (!object || !object->isMine) return false;
+    // Checked now rather than at the tick, so the caller learns of a state that cannot be sent.
+    if (!Finite(state)) return false;
+    states_.Set(viewId, state);
+    return true;
+}
+
+// ---- the frame ----
+
+void EnetRoomClient::Pump() {
+    ServiceNetwork();
+    if (phase_ == Phase::Disconnected) return;
+    SendDueStates();
+    DispatchQueue();
+    conn_.Flush();
+}
+
+void EnetRoomClient::ServiceNetwork() {
+    if (!conn_.isOpen()) return;
+    receiveError_.clear();
+    ClientConnection::Handlers handlers{
+        [this] {
+            phase_ = Phase::Introducing;
+            Send(wire::Hello{wire::kProtocolVersion, nickname_});
+        },
+        [this](std::span<const uint8_t> bytes) { OnPacket(bytes); },
+    };
+    const bool wasConnecting = phase_ == Phase::Connecting || phase_ == Phase::Introducing;
+    const auto closed = conn_.Service(handlers, kMaxEventsPerPump);
+    if (!receiveError_.empty()) return Fail(receiveError_);
+    if (closed) Reset(CauseOf(*closed, wasConnecting));
+}
+
+void EnetRoomClient::OnPacket(std::span<const uint8_t> bytes) {
+    if (!receiveError_.empty()) return;
+    std::string error;
+    auto m = wire::DecodeServer(bytes, &error);
+    if (!m) {
+        receiveError_ = "malformed message from the server: " + error;
+        return;
+    }
+    const bool isState = std::holds_alternative<wire::StateRelay>(*m);
+    if (isState && !queueRunning_) {
+        ++statesDropped_;  // a late snapshot is worth nothing
+        return;
+    }
+    if (queue_.size() >= kMaxQueuedMessages) {
+        receiveError_ = "too many messages waiting while the queue is paused";
+        return;
+    }
+    queue_.push_back(std::move(*m));
+}
+
+void EnetRoomClient::SendDueStates() {
+    if (!CanAct()) return;
+    for (const auto& s : states_.TakeDue(clock_() - epoch_, NowMs())) Send(s);
+}
+
+void EnetRoomClient::DispatchQueue() {
+    // A handler may pause the queue, disconnect or leave; each message is taken out first.
+    while (queueRunning_ && !queue_.empty() && phase_ != Phase::Disconnected) {
+        wire::ServerMessage m = std::move(queue_.front());
+        queue_.pop_front();
+        Dispatch(m);
+    }
+}
+
+void EnetRoomClient::ForgetRoom() {
+    leaving_ = false;
+    sceneLoaded_.clear();
+    states_.Clear();
+    for (const auto& o : mirror_.Clear()) objectDestroyed.Invoke(o);
+}
+
+void EnetRoomClient::Dispatch(wire::ServerMessage& message) {
+    std::visit([this](auto& m) { On(m); }, message);
+}
+
+void EnetRoomClient::On(wire::Welcome&) {
+    if (phase_ != Phase::Introducing) return;
+    phase_ = Phase::Connected;
+    Info("Room client: connected to the room server");
+    connected.Invoke();
+}
+
+void EnetRoomClient::On(wire::LobbyJoined&) {
+    inLobby_ = true;
+    roomList_.clear();
+    joinedLobby.Invoke();
+}
+
+void EnetRoomClient::On(wire::LobbyLeft&) {
+    inLobby_ = false;
+    roomList_.clear();
+    leftLobby.Invoke();
+}
+
+void EnetRoomClient::On(wire::RoomList& m) {
+    if (!inLobby_) return;
+    for (const auto& r : m.rooms) {
+        std::erase_if(roomList_, [&](const RoomInfo& known) { return known.name == r.name; });
+        if (!r.removedFromList) roomList_.push_back(r);
+    }
+    roomListUpdated.Invoke(m.rooms);
+}
+
+void EnetRoomClient::On(wire::JoinedRoom& m) {
+    roomRequestPending_ = false;
+    inLobby_ = false;
+    roomList_.clear();
+    if (!mirror_.Enter(m)) return Fail("a joined-room message without its own players");
+    leaving_ = false;
+    sceneLoaded_.clear();
+    const RoomInfo room = *mirror_.room();
+    Info("Room client: joined room '" + room.name + "' as actor " + std::to_string(m.localActor));
+    if (m.created) createdRoom.Invoke(room);
+    joinedRoom.Invoke(room);
+}
+
+void EnetRoomClient::On(wire::JoinFailed& m) {
+    roomRequestPending_ = false;
+    Info(std::string("Room client: could not enter room '") + m.failure.roomName + "': " + ToText(m.failure.reason));
+    joinFailed.Invoke(m.failure);
+}
+
+void EnetRoomClient::On(wire::LeftRoom&) {
+    if (!InRoom()) return;
+    ForgetRoom();
+    leftRoom.Invoke();
+}
+
+void EnetRoomClient::On(wire::PlayerEntered& m) {
+    if (auto p = mirror_.AddPlayer(m.player)) playerEntered.Invoke(*p);
+}
+
+void EnetRoomClient::On(wire::PlayerLeft& m) {
+    std::vector<NetworkObjectInfo> objects;
+    auto player = mirror_.RemovePlayer(m.actorNumber, objects);
+    if (!player) return;
+    for (const auto& o : objects) objectDestroyed.Invoke(o);
+    playerLeft.Invoke(*player);
+}
+
+void EnetRoomClient::On(wire::MasterSwitched& m) {
+    if (auto p = mirror_.SetMaster(m.actorNumber)) masterSwitched.Invoke(*p);
+}
+
+void EnetRoomClient::On(wire::PlayerRenamed& m) {
+    if (auto p = mirror_.Rename(m.player)) playerRenamed.Invoke(*p);
+}
+
+void EnetRoomClient::On(wire::RoomProperties& m) {
+    if (!InRoom()) return;
+    mirror_.SetProperties(m.isOpen, m.isVisible);
+    roomPropertiesChanged.Invoke(*mirror_.room());
+}
+
+void EnetRoomClient::On(wire::Instantiated& m) {
+    if (InRoom()) objectInstantiated.Invoke(mirror_.AddObject(m.ownerActor, m.object));
+}
+
+void EnetRoomClient::On(wire::Destroyed& m) {
+    if (auto o = mirror_.RemoveObject(m.viewId)) objectDestroyed.Invoke(*o);
+}
+
+void EnetRoomClient::On(wire::RpcRelay& m) {
+    if (InRoom()) rpcReceived.Invoke(RoomRpc{m.viewId, std::move(m.method), std::move(m.params), m.senderActor});
+}
+
+void EnetRoomClient::On(wire::StateRelay& m) {
+    constexpr double kSecondsPerMs = 0.001;
+    const auto& st = m.state;
+    if (InRoom())
+        stateReceived.Invoke(CarStateMessage{st.viewId, m.senderActor, st.sequence, st.sentAtMs * kSecondsPerMs, st.state});
+}
+
+void EnetRoomClient::On(wire::SceneToLoad& m) {
+    if (!InRoom()) return;
+    sceneLoaded_ = m.scene;
+    sceneLoadRequested.Invoke(m.scene);
+}
+
+}  // namespace smk

@@ -1,0 +1,53 @@
+#pragma once
+// The client's copy of the room it is in, kept in step with the messages the server relays:
+// the room's options and players, the master client and the networked objects.
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "engine/net/rooms/RoomTypes.h"
+#include "rooms/protocol/Messages.h"
+
+namespace smk {
+
+class RoomMirror {
+public:
+    bool inRoom() const { return room_.has_value(); }
+    const RoomInfo* room() const { return room_ ? &*room_ : nullptr; }
+    int localActor() const { return localActor_; }
+    int masterActor() const { return masterActor_; }
+
+    // False when the message contradicts itself (the local or master actor missing from the players).
+    bool Enter(const wire::JoinedRoom& joined);
+    // Forgets the room; returns the objects that were in it.
+    std::vector<NetworkObjectInfo> Clear();
+
+    std::vector<RoomPlayer> Players() const;
+    std::optional<RoomPlayer> FindPlayer(int actor) const;
+    std::optional<RoomPlayer> AddPlayer(const wire::PlayerRecord& p);
+    // Removes the player and its objects; returns the player and fills `objects`.
+    std::optional<RoomPlayer> RemovePlayer(int actor, std::vector<NetworkObjectInfo>& objects);
+    std::optional<RoomPlayer> SetMaster(int actor);
+    std::optional<RoomPlayer> Rename(const wire::PlayerRecord& p);
+    void SetProperties(bool isOpen, bool isVisible);
+
+    // ---- objects ----
+    // The next free view id of the local player, or 0 when it holds as many objects as it may.
+    int NextViewId();
+    NetworkObjectInfo AddObject(int owner, const wire::Instantiate& o);
+    std::optional<NetworkObjectInfo> RemoveObject(int viewId);
+    std::optional<NetworkObjectInfo> FindObject(int viewId) const;
+    std::vector<NetworkObjectInfo> Objects() const;
+
+private:
+    RoomPlayer MakePlayer(int actor, const std::string& nickname) const;
+
+    std::optional<RoomInfo> room_;
+    int localActor_ = 0;
+    int masterActor_ = 0;
+    std::map<int, std::string> players_;  // actor -> nickname
+    std::map<int, NetworkObjectInfo> objects_;
+    int lastViewIndex_ = 0;
+};
+
+}  // namespace smk

@@ -1,0 +1,133 @@
+#pragma once
+// The messages of the room protocol. Client messages never carry a sender: the server knows who
+// sent them and stamps the sender on everything it relays. docs/rooms-protocol.md has the bytes.
+#include <cstdint>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "engine/net/rooms/CarState.h"
+#include "engine/net/rooms/RoomTypes.h"
+
+namespace smk::wire {
+
+enum class ClientType : uint8_t {
+    Hello = 0x01,
+    SetNickname = 0x02,
+    JoinLobby = 0x03,
+    LeaveLobby = 0x04,
+    CreateRoom = 0x05,
+    JoinRoom = 0x06,
+    JoinOrCreateRoom = 0x07,
+    LeaveRoom = 0x08,
+    SetRoomProperties = 0x09,
+    LoadScene = 0x0A,
+    Instantiate = 0x0B,
+    Destroy = 0x0C,
+    Rpc = 0x0D,
+    State = 0x0E,
+};
+
+enum class ServerType : uint8_t {
+    Welcome = 0x41,
+    LobbyJoined = 0x42,
+    LobbyLeft = 0x43,
+    RoomList = 0x44,
+    JoinedRoom = 0x45,
+    JoinFailed = 0x46,
+    LeftRoom = 0x47,
+    PlayerEntered = 0x48,
+    PlayerLeft = 0x49,
+    MasterSwitched = 0x4A,
+    PlayerRenamed = 0x4B,
+    RoomProperties = 0x4C,
+    Instantiated = 0x4D,
+    Destroyed = 0x4E,
+    RpcRelay = 0x4F,
+    StateRelay = 0x50,
+    LoadScene = 0x51,
+};
+
+// ---- client to server ----
+struct Hello {
+    uint16_t version = 0;
+    std::string nickname;
+};
+struct SetNickname { std::string nickname; };
+struct JoinLobby {};
+struct LeaveLobby {};
+struct CreateRoom { std::string name; RoomOptions options; };
+struct JoinRoom { std::string name; };
+struct JoinOrCreateRoom { std::string name; RoomOptions options; };
+struct LeaveRoom {};
+struct SetRoomProperties { bool isOpen = true; bool isVisible = true; };
+struct LoadScene { std::string scene; };
+struct Instantiate {
+    int viewId = 0;
+    std::string templateName;
+    Vector3 position;
+    Quaternion rotation;
+    int group = 0;
+};
+struct Destroy { int viewId = 0; };
+struct Rpc {
+    int viewId = 0;
+    std::string method;
+    RpcTarget target = RpcTarget::All;
+    std::vector<RpcValue> params;
+};
+struct State {
+    int viewId = 0;
+    uint32_t sequence = 0;
+    uint32_t sentAtMs = 0;
+    CarState state;
+};
+
+using ClientMessage = std::variant<Hello, SetNickname, JoinLobby, LeaveLobby, CreateRoom, JoinRoom, JoinOrCreateRoom,
+                                   LeaveRoom, SetRoomProperties, LoadScene, Instantiate, Destroy, Rpc, State>;
+
+// ---- server to client ----
+struct Welcome { uint16_t version = 0; };
+struct LobbyJoined {};
+struct LobbyLeft {};
+struct RoomList { std::vector<RoomInfo> rooms; };
+struct PlayerRecord {
+    int actorNumber = 0;
+    std::string nickname;
+};
+struct JoinedRoom {
+    bool created = false;
+    RoomInfo room;  // playerCount is the size of `players`
+    int localActor = 0;
+    int masterActor = 0;
+    std::vector<PlayerRecord> players;
+};
+struct JoinFailed { JoinFailure failure; };
+struct LeftRoom {};
+struct PlayerEntered { PlayerRecord player; };
+struct PlayerLeft { int actorNumber = 0; };
+struct MasterSwitched { int actorNumber = 0; };
+struct PlayerRenamed { PlayerRecord player; };
+struct RoomProperties { bool isOpen = true; bool isVisible = true; };
+struct Instantiated {
+    int ownerActor = 0;
+    Instantiate object;
+};
+struct Destroyed { int viewId = 0; };
+struct RpcRelay {
+    int senderActor = 0;
+    int viewId = 0;
+    std::string method;
+    std::vector<RpcValue> params;
+};
+struct StateRelay {
+    int senderActor = 0;
+    State state;
+};
+struct SceneToLoad { std::string scene; };
+
+using ServerMessage = std::variant<Welcome, LobbyJoined, LobbyLeft, RoomList, JoinedRoom, JoinFailed, LeftRoom,
+                                   PlayerEntered, PlayerLeft, MasterSwitched, PlayerRenamed, RoomProperties,
+                                   Instantiated, Destroyed, RpcRelay, StateRelay, SceneToLoad>;
+
+}  // namespace smk::wire

@@ -1,0 +1,220 @@
+#include "rooms/protocol/WireValues.h"
+
+#include <cstdint>
+#include <limits>
+
+#include "rooms/protocol/ProtocolLimits.h"
+
+namespace smk::wire {
+
+namespace {
+constexpr uint8_t kOpenBit = 1u << 0;
+constexpr uint8_t kVisibleBit = 1u << 1;
+constexpr uint8_t kRemovedBit = 1u << 2;
+constexpr uint8_t kOptionBits = kOpenBit | kVisibleBit;
+constexpr uint8_t kRecordBits = kOpenBit | kVisibleBit | kRemovedBit;
+
+constexpr uint8_t kNitroBit = 1u << 0;
+constexpr uint8_t kHeadlightsBit = 1u << 1;
+constexpr uint8_t kBrakeLightsBit = 1u << 2;
+constexpr uint8_t kReverseLightsBit = 1u << 3;
+constexpr uint8_t kCarBits = kNitroBit | kHeadlightsBit | kBrakeLightsBit | kReverseLightsBit;
+
+enum class ParamTag : uint8_t { Bool = 0, Int = 1, Float = 2, Text = 3, Vec3 = 4, Quat = 5 };
+constexpr size_t kParamMinBytes = 2;  // a tag and a flag
+
+uint8_t Flags(bool open, bool visible, bool removed = false) {
+    return static_cast<uint8_t>((open ? kOpenBit : 0) | (visible ? kVisibleBit : 0) | (removed ? kRemovedBit : 0));
+}
+
+void ReadPlayerCounts(WireReader& r, RoomInfo& room) {
+    room.playerCount = r.U8();
+    room.maxPlayers = r.U8();
+    if (room.playerCount > kMaxPlayersPerRoom || room.maxPlayers > kMaxPlayersPerRoom)
+        r.Fail("a player count is over the room cap");
+}
+}  // namespace
+
+void WriteViewId(WireWriter& w, int viewId) {
+    if (viewId < 1) w.Fail();
+    w.U32(static_cast<uint32_t>(viewId));
+}
+
+int ReadViewId(WireReader& r) {
+    const uint32_t v = r.U32();
+    if (r.ok() && (v < 1 || v > static_cast<uint32_t>(std::numeric_limits<int32_t>::max()))) {
+        r.Fail("a view id is out of range");
+        return 0;
+    }
+    return static_cast<int>(v);
+}
+
+void WriteActor(WireWriter& w, int actor) {
+    if (actor < 1 || actor > kMaxActorNumber) w.Fail();
+    w.I32(actor);
+}
+
+int ReadActor(WireReader& r) {
+    const int32_t v = r.I32();
+    if (r.ok() && (v < 1 || v > kMaxActorNumber)) {
+        r.Fail("an actor number is out of range");
+        return 0;
+    }
+    return v;
+}
+
+void WriteOptions(WireWriter& w, const RoomOptions& o) {
+    w.U8(Flags(o.isOpen, o.isVisible));
+    if (o.maxPlayers < 0 || o.maxPlayers > kMaxPlayersPerRoom) w.Fail();
+    w.U8(static_cast<uint8_t>(o.maxPlayers));
+}
+
+RoomOptions ReadOptions(WireReader& r) {
+    RoomOptions o;
+    const uint8_t flags = r.U8();
+    if (flags & ~kOptionBits) r.Fail("unknown room option bits");
+    o.isOpen = flags & kOpenBit;
+    o.isVisible = flags & kVisibleBit;
+    o.maxPlayers = r.U8();
+    if (o.maxPlayers > kMaxPlayersPerRoom) r.Fail("maximum players over the room cap");
+    return o;
+}
+
+void WriteRoomRecord(WireWriter& w, const RoomInfo& room) {
+    w.Str(room.name, kMaxRoomNameBytes);
+    w.U8(Flags(room.isOpen, room.isVisible, room.removedFromList));
+    if (room.playerCount < 0 || room.playerCount > kMaxPlayersPerRoom) w.Fail();
+    if (room.maxPlayers < 0 || room.maxPlayers > kMaxPlayersPerRoom) w.Fail();
+    w.U8(static_cast<uint8_t>(room.playerCount));
+    w.U8(static_cast<uint8_t>(room.maxPlayers));
+}
+
+RoomInfo ReadRoomRecord(WireReader& r) {
+    RoomInfo room;
+    room.name = r.Str(kMaxRoomNameBytes);
+    const uint8_t flags = r.U8();
+    if (flags & ~kRecordBits) r.Fail("unknown room record bits");
+    room.isOpen = flags & kOpenBit;
+    room.isVisible = flags & kVisibleBit;
+    room.removedFromList = flags & kRemovedBit;
+    ReadPlayerCounts(r, room);
+    return room;
+}
+
+void WritePlayer(WireWriter& w, const PlayerRecord& p) {
+    WriteActor(w, p.actorNumber);
+    w.Str(p.nickname, kMaxNicknameBytes);
+}
+
+PlayerRecord ReadPlayer(WireReader& r) {
+    PlayerRecord p;
+    p.actorNumber = ReadActor(r);
+    p.nickname = r.Str(kMaxNicknameBytes);
+    return p;
+}
+
+void WriteParams(WireWriter& w, const std::vector<RpcValue>& params) {
+    w.Count8(params.size(), kMaxRpcParams);
+    for (const auto& v : params) {
+        w.U8(static_cast<uint8_t>(v.index()));
+        std::visit(
+            [&w](const auto& x) {
+                using T = std::decay_t<decltype(x)>;
+                if constexpr (std::is_same_v<T, bool>) w.Bool(x);
+                else if constexpr (std::is_same_v<T, int32_t>) w.I32(x);
+                else if constexpr (std::is_same_v<T, float>) w.F32(x);
+                else if constexpr (std::is_same_v<T, std::string>) w.Str(x, kMaxRpcStringBytes);
+                else if constexpr (std::is_same_v<T, Vector3>) w.Vec3(x);
+                else w.Quat(x);
+            },
+            v);
+    }
+}
+
+std::vector<RpcValue> ReadParams(WireReader& r) {
+    const size_t n = r.Count8(kMaxRpcParams, kParamMinBytes);
+    std::vector<RpcValue> params;
+    params.reserve(n);
+    for (size_t i = 0; i < n && r.ok(); ++i) {
+        switch (static_cast<ParamTag>(r.U8())) {
+            case ParamTag::Bool: params.emplace_back(r.Bool()); break;
+            case ParamTag::Int: params.emplace_back(r.I32()); break;
+            case ParamTag::Float: params.emplace_back(r.F32()); break;
+            case ParamTag::Text: params.emplace_back(r.Str(kMaxRpcStringBytes)); break;
+            case ParamTag::Vec3: params.emplace_back(r.Vec3()); break;
+            case ParamTag::Quat: params.emplace_back(r.Quat()); break;
+            default: r.Fail("unknown parameter type"); break;
+        }
+    }
+    return params;
+}
+
+void WriteCarState(WireWriter& w, const CarState& s) {
+    w.Vec3(s.position);
+    w.Quat(s.rotation);
+    w.Vec3(s.velocity);
+    w.Vec3(s.angularVelocity);
+    w.F32(s.inputs.throttle);
+    w.F32(s.inputs.brake);
+    w.F32(s.inputs.steer);
+    w.F32(s.inputs.handbrake);
+    w.U8(static_cast<uint8_t>((s.inputs.nitro ? kNitroBit : 0) | (s.lights.headlights ? kHeadlightsBit : 0) |
+                              (s.lights.brakeLights ? kBrakeLightsBit : 0) |
+                              (s.lights.reverseLights ? kReverseLightsBit : 0)));
+}
+
+CarState ReadCarState(WireReader& r) {
+    CarState s;
+    s.position = r.Vec3();
+    s.rotation = r.Quat();
+    s.velocity = r.Vec3();
+    s.angularVelocity = r.Vec3();
+    s.inputs.throttle = r.F32();
+    s.inputs.brake = r.F32();
+    s.inputs.steer = r.F32();
+    s.inputs.handbrake = r.F32();
+    const uint8_t bits = r.U8();
+    if (bits & ~kCarBits) r.Fail("unknown car state bits");
+    s.inputs.nitro = bits & kNitroBit;
+    s.lights.headlights = bits & kHeadlightsBit;
+    s.lights.brakeLights = bits & kBrakeLightsBit;
+    s.lights.reverseLights = bits & kReverseLightsBit;
+    return s;
+}
+
+void WriteState(WireWriter& w, const State& s) {
+    WriteViewId(w, s.viewId);
+    w.U32(s.sequence);
+    w.U32(s.sentAtMs);
+    WriteCarState(w, s.state);
+}
+
+State ReadState(WireReader& r) {
+    State s;
+    s.viewId = ReadViewId(r);
+    s.sequence = r.U32();
+    s.sentAtMs = r.U32();
+    s.state = ReadCarState(r);
+    return s;
+}
+
+void WriteObject(WireWriter& w, const Instantiate& o) {
+    WriteViewId(w, o.viewId);
+    w.Str(o.templateName, kMaxTemplateNameBytes);
+    w.Vec3(o.position);
+    w.Quat(o.rotation);
+    if (o.group < 0 || o.group > kMaxInterestGroup) w.Fail();
+    w.U8(static_cast<uint8_t>(o.group));
+}
+
+Instantiate ReadObject(WireReader& r) {
+    Instantiate o;
+    o.viewId = ReadViewId(r);
+    o.templateName = r.Str(kMaxTemplateNameBytes);
+    o.position = r.Vec3();
+    o.rotation = r.Quat();
+    o.group = r.U8();
+    return o;
+}
+
+}  // namespace smk::wire

@@ -1,0 +1,40 @@
+#pragma once
+// Field groups that several room messages share: room options and records, view ids and actor
+// numbers, remote-call parameters, car states and networked objects.
+#include <vector>
+
+#include "rooms/protocol/Messages.h"
+#include "rooms/protocol/WireReader.h"
+#include "rooms/protocol/WireWriter.h"
+
+namespace smk::wire {
+
+void WriteViewId(WireWriter& w, int viewId);
+int ReadViewId(WireReader& r);  // 1 .. INT32_MAX
+void WriteActor(WireWriter& w, int actor);
+int ReadActor(WireReader& r);  // 1 .. kMaxActorNumber
+
+void WriteOptions(WireWriter& w, const RoomOptions& o);
+RoomOptions ReadOptions(WireReader& r);
+
+void WriteRoomRecord(WireWriter& w, const RoomInfo& room);
+RoomInfo ReadRoomRecord(WireReader& r);
+inline constexpr size_t kRoomRecordMinBytes = 5;
+
+void WritePlayer(WireWriter& w, const PlayerRecord& p);
+PlayerRecord ReadPlayer(WireReader& r);
+inline constexpr size_t kPlayerRecordMinBytes = 6;
+
+void WriteParams(WireWriter& w, const std::vector<RpcValue>& params);
+std::vector<RpcValue> ReadParams(WireReader& r);
+
+void WriteCarState(WireWriter& w, const CarState& s);
+CarState ReadCarState(WireReader& r);
+
+void WriteState(WireWriter& w, const State& s);
+State ReadState(WireReader& r);
+
+void WriteObject(WireWriter& w, const Instantiate& o);
+Instantiate ReadObject(WireReader& r);
+
+}  // namespace smk::wire

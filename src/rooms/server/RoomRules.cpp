@@ -1,0 +1,234 @@
+#include "rooms/server/RoomRules.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/core/Log.h"
+#include "rooms/server/ServerSession.h"
+
+namespace smk {
+
+namespace {
+template <class... F>
+struct Overloaded : F... {
+    using F::operator()...;
+};
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
+
+std::string Quoted(const std::string& s) { return "'" + s + "'"; }
+}  // namespace
+
+RoomRules::RoomRules(const RoomServerConfig& config, Log& log, ServerOutbox& out)
+    : config_(config), log_(log), out_(out), relay_(config, log, out) {}
+
+RoomRules::Outcome RoomRules::Handle(ServerSession& s, wire::ClientMessage& m) {
+    if (!s.introduced) {
+        if (auto* hello = std::get_if<wire::Hello>(&m)) return OnHello(s, *hello);
+        return Outcome::Drop(wire::DisconnectCode::ProtocolViolation, "a message before the hello");
+    }
+    ServerRoom* room = s.room;
+    return std::visit(
+        Overloaded{
+            [](wire::Hello&) { return Outcome::Drop(wire::DisconnectCode::ProtocolViolation, "a second hello"); },
+            [&](wire::SetNickname& x) { OnNickname(s, x); return Outcome::Keep(); },
+            [&](wire::JoinLobby&) { OnJoinLobby(s); return Outcome::Keep(); },
+            [&](wire::LeaveLobby&) { OnLeaveLobby(s); return Outcome::Keep(); },
+            [&](wire::CreateRoom& x) { OnRoomRequest(s, RoomOperation::Create, x.name, x.options); return Outcome::Keep(); },
+            [&](wire::JoinRoom& x) { OnRoomRequest(s, RoomOperation::Join, x.name, {}); return Outcome::Keep(); },
+            [&](wire::JoinOrCreateRoom& x) {
+                OnRoomRequest(s, RoomOperation::JoinOrCreate, x.name, x.options);
+                return Outcome::Keep();
+            },
+            [&](wire::LeaveRoom&) { if (room) LeaveRoom(s, true); return Outcome::Keep(); },
+            [&](wire::SetRoomProperties& x) { OnRoomProperties(s, x); return Outcome::Keep(); },
+            // Requests that need a room are ignored outside one: they can only be late leftovers.
+            [&](wire::LoadScene& x) { if (room) relay_.OnLoadScene(s, *room, x); return Outcome::Keep(); },
+            [&](wire::Instantiate& x) { return room ? relay_.OnInstantiate(s, *room, x) : Outcome::Keep(); },
+            [&](wire::Destroy& x) { if (room) relay_.OnDestroy(s, *room, x); return Outcome::Keep(); },
+            [&](wire::Rpc& x) { if (room) relay_.OnRpc(s, *room, x); return Outcome::Keep(); },
+            [&](wire::State& x) { if (room) relay_.OnState(s, *room, x); return Outcome::Keep(); },
+        },
+        m);
+}
+
+RoomRules::Outcome RoomRules::OnHello(ServerSession& s, const wire::Hello& m) {
+    if (m.version != wire::kProtocolVersion)
+        return Outcome::Drop(wire::DisconnectCode::VersionMismatch,
+                             "protocol version " + std::to_string(m.version) + " instead of " +
+                                 std::to_string(wire::kProtocolVersion));
+    s.introduced = true;
+    s.nickname = m.nickname;
+    out_.Send(s, wire::Welcome{wire::kProtocolVersion});
+    return Outcome::Keep();
+}
+
+void RoomRules::OnNickname(ServerSession& s, const wire::SetNickname& m) {
+    s.nickname = m.nickname;
+    if (!s.room) return;
+    if (auto bytes = out_.Encode(wire::PlayerRenamed{{s.actor, s.nickname}})) out_.ToRoom(*s.room, *bytes, nullptr);
+}
+
+void RoomRules::OnJoinLobby(ServerSession& s) {
+    if (s.room || s.inLobby) return;
+    lobby_.Add(&s);
+    out_.Send(s, wire::LobbyJoined{});
+    SendFullList(s);
+}
+
+void RoomRules::OnLeaveLobby(ServerSession& s) {
+    if (!s.inLobby) return;
+    lobby_.Remove(&s);
+    out_.Send(s, wire::LobbyLeft{});
+}
+
+void RoomRules::OnRoomRequest(ServerSession& s, RoomOperation op, const std::string& name,
+                              const RoomOptions& options) {
+    auto fail = [&](JoinFailReason reason) { out_.Send(s, wire::JoinFailed{{op, reason, name}}); };
+    if (s.room) return fail(JoinFailReason::AlreadyInRoom);
+    if (name.empty()) return fail(JoinFailReason::InvalidName);
+    auto it = rooms_.find(name);
+    if (it == rooms_.end()) {
+        if (op == RoomOperation::Join) return fail(JoinFailReason::RoomNotFound);
+        if (rooms_.size() >= config_.maxRooms) return fail(JoinFailReason::ServerFull);
+        ServerRoom* room = MakeRoom(name, options);
+        log_.Info("Room server: client #" + std::to_string(s.id) + " created room " + Quoted(name));
+        return EnterRoom(s, *room, true);
+    }
+    // One thread handles every request in turn, so the check and the seat taken are one step:
+    // of two players racing for the last seat, the second is told the room is full.
+    ServerRoom& room = *it->second;
+    if (op == RoomOperation::Create) return fail(JoinFailReason::RoomExists);
+    if (!room.isOpen()) return fail(JoinFailReason::RoomClosed);
+    if (room.IsFull()) return fail(JoinFailReason::RoomFull);
+    EnterRoom(s, room, false);
+}
+
+ServerRoom* RoomRules::MakeRoom(const std::string& name, const RoomOptions& options) {
+    auto room = std::make_unique<ServerRoom>(name, options);
+    ServerRoom* raw = room.get();
+    // A room of the same name that the lobby still shows keeps its entry current.
+    raw->listed = removedListed_.erase(name) > 0;
+    rooms_.emplace(name, std::move(room));
+    creationOrder_.push_back(raw);
+    return raw;
+}
+
+void RoomRules::EnterRoom(ServerSession& s, ServerRoom& room, bool created) {
+    lobby_.Remove(&s);
+    s.actor = room.AddMember(&s);
+    s.room = &room;
+    s.sceneSent.clear();
+    wire::JoinedRoom joined{created, room.Info(), s.actor, room.master(), {}};
+    for (const auto& m : room.members()) joined.players.push_back({m.actor, m.session->nickname});
+    out_.Send(s, joined);
+    if (auto bytes = out_.Encode(wire::PlayerEntered{{s.actor, s.nickname}})) out_.ToRoom(room, *bytes, &s);
+    if (!room.scene.empty()) {
+        s.sceneSent = room.scene;
+        out_.Send(s, wire::SceneToLoad{room.scene});
+    }
+    for (const auto& b : room.buffered()) out_.SendBytes(s, b.bytes);
+    lobby_.MarkDirty(room.name());
+}
+
+void RoomRules::LeaveRoom(ServerSession& s, bool tellLeaver) {
+    ServerRoom& room = *s.room;
+    const int actor = s.actor;
+    const bool wasMaster = room.master() == actor;
+    room.RemoveMember(actor);
+    room.RemoveEverythingOf(actor);
+    s.room = nullptr;
+    s.actor = 0;
+    s.sceneSent.clear();
+    if (tellLeaver) out_.Send(s, wire::LeftRoom{});
+    lobby_.MarkDirty(room.name());
+    if (room.playerCount() == 0) return DeleteRoom(room);
+    if (auto bytes = out_.Encode(wire::PlayerLeft{actor})) out_.ToRoom(room, *bytes, nullptr);
+    if (wasMaster) {
+        if (auto bytes = out_.Encode(wire::MasterSwitched{room.master()})) out_.ToRoom(room, *bytes, nullptr);
+    }
+}
+
+void RoomRules::DeleteRoom(ServerRoom& room) {
+    const std::string name = room.name();
+    if (room.listed) removedListed_.insert(name);
+    std::erase(creationOrder_, &room);
+    rooms_.erase(name);
+    log_.Info("Room server: room " + Quoted(name) + " is empty and closed");
+}
+
+void RoomRules::OnRoomProperties(ServerSession& s, const wire::SetRoomProperties& m) {
+    if (!s.room) return;
+    ServerRoom& room = *s.room;
+    if (room.master() != s.actor) return LogRefusal(log_, s, "room properties from a player who is not the master");
+    room.SetOpen(m.isOpen);
+    room.SetVisible(m.isVisible);
+    if (auto bytes = out_.Encode(wire::RoomProperties{m.isOpen, m.isVisible})) out_.ToRoom(room, *bytes, nullptr);
+    lobby_.MarkDirty(room.name());
+}
+
+void RoomRules::Leave(ServerSession& s) {
+    if (s.room) LeaveRoom(s, false);
+    lobby_.Remove(&s);
+}
+
+void RoomRules::SendList(const std::vector<RoomInfo>& records, const std::vector<ServerSession*>& to) {
+    size_t i = 0;
+    do {
+        const size_t end = std::min(records.size(), i + wire::kMaxRoomListRecords);
+        wire::RoomList chunk{{records.begin() + static_cast<std::ptrdiff_t>(i),
+                              records.begin() + static_cast<std::ptrdiff_t>(end)}};
+        if (auto bytes = out_.Encode(chunk)) out_.ToSessions(to, *bytes);
+        i = end;
+    } while (i < records.size());
+}
+
+void RoomRules::SendFullList(ServerSession& s) {
+    std::vector<RoomInfo> records;
+    for (ServerRoom* room : creationOrder_) {
+        if (!room->isVisible()) continue;
+        room->listed = true;  // this member shows it now, so it must hear when it goes
+        records.push_back(room->Info());
+    }
+    SendList(records, {&s});
+}
+
+void RoomRules::FlushLobby() {
+    if (!lobby_.HasDirty()) return;
+    std::vector<RoomInfo> records;
+    for (const auto& name : lobby_.TakeDirty()) {
+        auto it = rooms_.find(name);
+        if (it != rooms_.end() && it->second->isVisible()) {
+            it->second->listed = true;
+            records.push_back(it->second->Info());
+            continue;
+        }
+        const bool wasListed =
+            it != rooms_.end() ? std::exchange(it->second->listed, false) : removedListed_.erase(name) > 0;
+        if (!wasListed) continue;
+        RoomInfo removed;
+        removed.name = name;
+        removed.removedFromList = true;
+        records.push_back(removed);
+    }
+    if (!records.empty() && !lobby_.members().empty()) SendList(records, lobby_.members());
+}
+
+size_t RoomRules::bufferedTotal() const {
+    size_t n = 0;
+    for (const auto& [name, room] : rooms_) n += room->buffered().size();
+    return n;
+}
+
+size_t RoomRules::objectTotal() const {
+    size_t n = 0;
+    for (const auto& [name, room] : rooms_) n += room->objectCount();
+    return n;
+}
+
+const ServerRoom* RoomRules::FindRoom(const std::string& name) const {
+    auto it = rooms_.find(name);
+    return it == rooms_.end() ? nullptr : it->second.get();
+}
+
+}  // namespace smk

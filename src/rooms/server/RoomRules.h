@@ -1,0 +1,69 @@
+#pragma once
+// What the room server does with each client message: the lobby and its room list, atomic room
+// membership, actor numbers and the master client, networked objects and who may touch them,
+// remote calls stamped with their sender, buffered events for players who join later, and the
+// scene of the room. It knows nothing of the transport; RoomServer feeds it decoded messages.
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "rooms/protocol/Messages.h"
+#include "rooms/protocol/ProtocolLimits.h"
+#include "rooms/server/RoomLobby.h"
+#include "rooms/server/RoomRelay.h"
+#include "rooms/server/RoomServerConfig.h"
+#include "rooms/server/RuleOutcome.h"
+#include "rooms/server/ServerOutbox.h"
+#include "rooms/server/ServerRoom.h"
+
+namespace smk {
+
+class Log;
+struct ServerSession;
+
+class RoomRules {
+public:
+    using Outcome = RuleOutcome;
+
+    RoomRules(const RoomServerConfig& config, Log& log, ServerOutbox& out);
+
+    Outcome Handle(ServerSession& s, wire::ClientMessage& m);
+    // The session is going away: it leaves its room and the lobby.
+    void Leave(ServerSession& s);
+    // Sends the room list changes gathered since the last flush.
+    void FlushLobby();
+
+    size_t roomCount() const { return rooms_.size(); }
+    size_t bufferedTotal() const;
+    size_t objectTotal() const;
+    const ServerRoom* FindRoom(const std::string& name) const;
+
+private:
+    Outcome OnHello(ServerSession& s, const wire::Hello& m);
+    void OnNickname(ServerSession& s, const wire::SetNickname& m);
+    void OnJoinLobby(ServerSession& s);
+    void OnLeaveLobby(ServerSession& s);
+    void OnRoomRequest(ServerSession& s, RoomOperation op, const std::string& name, const RoomOptions& options);
+    void OnRoomProperties(ServerSession& s, const wire::SetRoomProperties& m);
+
+    ServerRoom* MakeRoom(const std::string& name, const RoomOptions& options);
+    void EnterRoom(ServerSession& s, ServerRoom& room, bool created);
+    void LeaveRoom(ServerSession& s, bool tellLeaver);
+    void DeleteRoom(ServerRoom& room);
+    void SendFullList(ServerSession& s);
+    void SendList(const std::vector<RoomInfo>& records, const std::vector<ServerSession*>& to);
+
+    const RoomServerConfig& config_;
+    Log& log_;
+    ServerOutbox& out_;
+    std::unordered_map<std::string, std::unique_ptr<ServerRoom>> rooms_;
+    std::vector<ServerRoom*> creationOrder_;
+    // Names of deleted rooms that the lobby still shows until the next flush.
+    std::unordered_set<std::string> removedListed_;
+    RoomLobby lobby_;
+    RoomRelay relay_;
+};
+
+}  // namespace smk

@@ -1,0 +1,208 @@
+#include "rooms/server/RoomServer.h"
+
+#include <enet/enet.h>
+
+#include <chrono>
+#include <span>
+#include <thread>
+
+#include "engine/core/Log.h"
+#include "rooms/protocol/ClientCodec.h"
+#include "rooms/protocol/ProtocolLimits.h"
+#include "rooms/server/ServerSession.h"
+
+namespace smk {
+
+namespace {
+constexpr int kMaxServiceRounds = 64;
+constexpr double kHousekeepingSeconds = 0.1;
+constexpr double kShutdownGraceSeconds = 0.5;
+constexpr uint32_t kShutdownPollMs = 10;
+// ENet refuses anything bigger before reassembling it, so a hostile fragment header cannot make
+// the server reserve megabytes; our own cap, lower still, is checked on every packet.
+constexpr size_t kEnetMaxPacketBytes = 64 * 1024;
+constexpr size_t kEnetMaxWaitingBytes = 256 * 1024;
+constexpr uint32_t kPeerTimeoutLimit = 32;
+constexpr uint32_t kPeerTimeoutMinMs = 5000;
+constexpr uint32_t kPeerTimeoutMaxMs = 15000;
+
+std::string PeerAddress(const ENetPeer* peer) {
+    char host[64] = {};
+    enet_address_get_host_ip(&peer->address, host, sizeof host);
+    return std::string(host) + ":" + std::to_string(peer->address.port);
+}
+
+std::string Who(const ServerSession& s) { return "client #" + std::to_string(s.id) + " (" + PeerAddress(s.peer) + ")"; }
+}  // namespace
+
+RoomServer::RoomServer(RoomServerConfig config, Log& log)
+    : config_(std::move(config)), log_(log), out_(log), rules_(config_, log, out_) {
+    enet_initialize();
+}
+
+RoomServer::~RoomServer() {
+    Shutdown();
+    enet_deinitialize();
+}
+
+bool RoomServer::Start(std::string* error) {
+    if (host_) return true;
+    ENetAddress address{};
+    address.port = config_.port;
+    if (config_.address.empty() || config_.address == "0.0.0.0") {
+        address.host = ENET_HOST_ANY;
+    } else if (enet_address_set_host_ip(&address, config_.address.c_str()) != 0 &&
+               enet_address_set_host(&address, config_.address.c_str()) != 0) {
+        if (error) *error = "cannot resolve address " + config_.address;
+        return false;
+    }
+    host_ = enet_host_create(&address, config_.maxClients, wire::kChannelCount, 0, 0);
+    if (!host_) {
+        if (error) *error = "cannot listen on " + config_.address + ":" + std::to_string(config_.port);
+        return false;
+    }
+    host_->maximumPacketSize = kEnetMaxPacketBytes;
+    host_->maximumWaitingData = kEnetMaxWaitingBytes;
+    ENetAddress bound{};
+    port_ = enet_socket_get_address(host_->socket, &bound) == 0 ? bound.port : config_.port;
+    log_.Info("Room server listening on " + config_.address + ":" + std::to_string(port_));
+    return true;
+}
+
+double RoomServer::Now() const {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+void RoomServer::ServiceOnce(uint32_t timeoutMs) {
+    if (!host_) return;
+    uint32_t ready = ENET_SOCKET_WAIT_RECEIVE;
+    enet_socket_wait(host_->socket, &ready, timeoutMs);
+    // Traffic is handled in ticks: each of ENet's passes over the peers costs about the same
+    // however much it carries, so waking for every datagram would spend the core on the passes.
+    const double tick = config_.tickMicros * 1e-6;
+    const double wait = lastTick_ + tick - Now();
+    if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+    lastTick_ = Now();
+    ENetEvent event;
+    for (int round = 0; round < kMaxServiceRounds; ++round) {
+        if (enet_host_service(host_, &event, 0) <= 0) break;
+        do {
+            switch (event.type) {
+                case ENET_EVENT_TYPE_CONNECT: OnConnect(event.peer); break;
+                case ENET_EVENT_TYPE_RECEIVE:
+                    OnReceive(event.peer, event.packet);
+                    enet_packet_destroy(event.packet);
+                    break;
+                case ENET_EVENT_TYPE_DISCONNECT: OnDisconnect(event.peer); break;
+                case ENET_EVENT_TYPE_NONE: break;
+            }
+        } while (enet_host_check_events(host_, &event) > 0);
+    }
+    Housekeeping(false);
+    enet_host_flush(host_);
+}
+
+void RoomServer::Run(const std::atomic<bool>& stop) {
+    constexpr uint32_t kIdleWaitMs = 5;
+    while (!stop.load(std::memory_order_relaxed)) ServiceOnce(kIdleWaitMs);
+    Shutdown();
+}
+
+void RoomServer::OnConnect(ENetPeer* peer) {
+    auto session = std::make_unique<ServerSession>(
+        nextSessionId_++, peer,
+        RateLimiter(config_.messagesPerSecond, config_.messageBurst, config_.bytesPerSecond, config_.byteBurst), Now());
+    peer->data = session.get();
+    enet_peer_timeout(peer, kPeerTimeoutLimit, kPeerTimeoutMinMs, kPeerTimeoutMaxMs);
+    log_.Info("Room server: " + Who(*session) + " connected");
+    sessions_.emplace(session->id, std::move(session));
+}
+
+void RoomServer::OnReceive(ENetPeer* peer, ENetPacket* packet) {
+    auto* s = static_cast<ServerSession*>(peer->data);
+    if (!s || s->closing) return;
+    ++messagesIn_;
+    const size_t size = packet->dataLength;
+    if (size > wire::kMaxMessageBytes)
+        return Drop(*s, wire::DisconnectCode::ProtocolViolation, "message of " + std::to_string(size) + " bytes");
+    if (!s->limiter.Take(size, Now())) return Drop(*s, wire::DisconnectCode::RateLimited, "sending too fast");
+    std::string error;
+    auto message = wire::DecodeClient(std::span<const uint8_t>(packet->data, size), &error);
+    if (!message) return Drop(*s, wire::DisconnectCode::ProtocolViolation, "malformed message: " + error);
+    const auto outcome = rules_.Handle(*s, *message);
+    if (!outcome.keep) Drop(*s, outcome.code, outcome.reason);
+}
+
+void RoomServer::OnDisconnect(ENetPeer* peer) {
+    auto* s = static_cast<ServerSession*>(peer->data);
+    peer->data = nullptr;
+    if (!s) return;
+    if (!s->closing) {
+        rules_.Leave(*s);
+        log_.Info("Room server: " + Who(*s) + " disconnected");
+    }
+    sessions_.erase(s->id);
+}
+
+void RoomServer::Drop(ServerSession& s, wire::DisconnectCode code, const std::string& reason) {
+    log_.Warning("Room server: disconnecting " + Who(s) + ": " + reason);
+    ++peersDropped_;
+    rules_.Leave(s);
+    s.closing = true;
+    enet_peer_disconnect(s.peer, static_cast<uint32_t>(code));
+}
+
+void RoomServer::Housekeeping(bool force) {
+    const double now = Now();
+    if (force || now - lastLobbyFlush_ >= config_.lobbyUpdateIntervalMs / 1000.0) {
+        lastLobbyFlush_ = now;
+        rules_.FlushLobby();
+    }
+    if (!force && now - lastHousekeeping_ < kHousekeepingSeconds) return;
+    lastHousekeeping_ = now;
+    const double helloLimit = config_.helloTimeoutMs / 1000.0;
+    for (auto& [id, s] : sessions_) {
+        if (!s->introduced && !s->closing && now - s->connectedAt > helloLimit)
+            Drop(*s, wire::DisconnectCode::ProtocolViolation, "no hello in time");
+    }
+    RoomServerStats st;
+    st.clients = sessions_.size();
+    st.rooms = rules_.roomCount();
+    st.buffered = rules_.bufferedTotal();
+    st.objects = rules_.objectTotal();
+    st.messagesIn = messagesIn_;
+    st.packetsOut = out_.packetsSent();
+    st.peersDropped = peersDropped_;
+    std::lock_guard lock(statsMutex_);
+    stats_ = st;
+}
+
+RoomServerStats RoomServer::Stats() const {
+    std::lock_guard lock(statsMutex_);
+    return stats_;
+}
+
+void RoomServer::Shutdown() {
+    if (!host_) return;
+    for (auto& [id, s] : sessions_) {
+        rules_.Leave(*s);
+        s->closing = true;
+        enet_peer_disconnect(s->peer, static_cast<uint32_t>(wire::DisconnectCode::ServerShutdown));
+    }
+    const double until = Now() + kShutdownGraceSeconds;
+    ENetEvent event;
+    while (!sessions_.empty() && Now() < until) {
+        if (enet_host_service(host_, &event, kShutdownPollMs) <= 0) continue;
+        if (event.type == ENET_EVENT_TYPE_DISCONNECT) OnDisconnect(event.peer);
+        if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
+    }
+    for (auto& [id, s] : sessions_) enet_peer_reset(s->peer);
+    sessions_.clear();
+    enet_host_destroy(host_);
+    host_ = nullptr;
+    Housekeeping(true);
+    log_.Info("Room server stopped");
+}
+
+}  // namespace smk
