@@ -4,11 +4,23 @@
 
 namespace smk {
 
+namespace {
+// Frames, widths and heights beyond this are typing mistakes, not requests.
+constexpr long kMaxWholeOption = 1000000;
+}  // namespace
+
 const char* CommandLine::Usage() {
     return "usage: smokeline [--headless] [--script FILE] [--store PATH] [--seed N] [--settings PATH] "
            "[--assets DIR]\n"
+           "                 [--frames N] [--screenshot FILE] [--windowed | --fullscreen] [--width W] [--height H]\n"
            "  --headless       run without a window (the default when there is no display)\n"
-           "  --script FILE    run a headless script (see docs/scripting.md) and exit with its result\n"
+           "  --script FILE    run a script (see docs/scripting.md) and exit with its result; with a window\n"
+           "                   the scripted frames are drawn as they run\n"
+           "  --frames N       draw N frames of the first scene, then exit\n"
+           "  --screenshot FILE  save the last frame drawn as a PNG picture\n"
+           "  --windowed       play in a window (the default)\n"
+           "  --fullscreen     play full screen\n"
+           "  --width W, --height H  the window's size in pixels\n"
            "  --store PATH     saved-state file to use (':memory:' for none)\n"
            "  --seed N         seed of the random generator\n"
            "  --settings PATH  settings file overriding the shipped defaults\n"
@@ -33,7 +45,24 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
         } else if (a == "--help" || a == "-h") {
             c.help = true;
         } else if (a == "--script") {
-            if (value(i, c.script)) c.headless = true;
+            value(i, c.script);
+        } else if (a == "--screenshot") {
+            value(i, c.screenshot);
+        } else if (a == "--windowed") {
+            c.fullScreen = false;
+        } else if (a == "--fullscreen") {
+            c.fullScreen = true;
+        } else if (a == "--frames" || a == "--width" || a == "--height") {
+            if (!value(i, v)) break;
+            char* end = nullptr;
+            long n = std::strtol(v.c_str(), &end, 10);
+            if (v.empty() || *end != '\0' || n <= 0 || n > kMaxWholeOption) {
+                c.error = a + " needs a whole number above 0, not '" + v + "'";
+            } else if (a == "--frames") {
+                c.frames = static_cast<int>(n);
+            } else {
+                (a == "--width" ? c.width : c.height) = static_cast<int>(n);
+            }
         } else if (a == "--store") {
             value(i, c.store);
         } else if (a == "--settings") {

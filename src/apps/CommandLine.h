@@ -15,6 +15,12 @@ struct CommandLine {
     std::string settings;
     std::string assets;
     std::optional<uint64_t> seed;
+    // The window: runs of N frames (then exit), a picture of the last frame, its size and mode.
+    std::optional<int> frames;
+    std::string screenshot;
+    bool fullScreen = false;
+    int width = 0;   // 0: the default window size
+    int height = 0;
     std::string error;  // set when the command line is not understood
 
     static CommandLine Parse(const std::vector<std::string>& args);

@@ -1,12 +1,15 @@
-// Smokeline: the game. With a script, or with no display, it runs headless: the real engine with
-// null render and audio back ends, printing one JSON line per result.
+// Smokeline: the game. With a display it plays in a window (a script, when given, is drawn as it
+// runs); with --headless, or with no display, it runs headless: the real engine with null render
+// and audio back ends, printing one JSON line per result.
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "apps/CommandLine.h"
+#include "apps/DesktopGame.h"
 #include "apps/HeadlessGame.h"
 
 int main(int argc, char** argv) {
@@ -24,6 +27,7 @@ int main(int argc, char** argv) {
         const char* env = std::getenv("SMOKELINE_ASSETS");
         cl.assets = env && *env ? env : SMK_ASSETS_DIR;
     }
-    // The desktop window arrives with the front-end; until then every run is headless.
+    if (!cl.headless)
+        if (std::optional<int> code = smk::RunDesktop(cl, std::cout)) return *code;
     return smk::RunHeadless(cl, std::cout);
 }

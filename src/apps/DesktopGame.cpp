@@ -1,0 +1,186 @@
+#include "apps/DesktopGame.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "content/Scenes.h"
+#include "desktop/AudioOutput.h"
+#include "desktop/DesktopPresenter.h"
+#include "desktop/FrameLimiter.h"
+#include "desktop/GlRenderer.h"
+#include "desktop/SdlDevice.h"
+#include "desktop/SdlEventPump.h"
+#include "desktop/SdlWindow.h"
+#include "engine/core/Engine.h"
+#include "engine/resources/Resources.h"
+#include "engine/script/ScriptRunner.h"
+#include "engine/store/SqliteSavedStore.h"
+#include "engine/store/StorePath.h"
+
+namespace smk {
+
+namespace {
+// Runs of a fixed number of frames (checks, screenshots, measured runs) step the same time each
+// frame, so two runs draw the same pictures.
+constexpr double kFixedFrameSeconds = 1.0 / 60.0;
+// Build indices searched for the scene the game opens on.
+constexpr int kMaxBuildIndex = 64;
+constexpr double kKilobytesPerMegabyte = 1024.0;
+
+// Resident memory of this process in megabytes (0 where /proc is missing).
+double ResidentMegabytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) != 0) continue;
+        std::istringstream in(line.substr(6));
+        double kb = 0;
+        in >> kb;
+        return kb / kKilobytesPerMegabyte;
+    }
+    return 0.0;
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) * 0.5;
+}
+
+bool LoadFirstScene(Engine& engine) {
+    for (int i = 0; i < kMaxBuildIndex; ++i)
+        if (engine.scenes().FindByIndex(i)) return engine.scenes().LoadScene(i);
+    return false;
+}
+
+struct Session {
+    Engine& engine;
+    SdlWindow& window;
+    GlRenderer& renderer;
+    SdlDevice& device;
+    SdlEventPump& pump;
+    DesktopPresenter& presenter;
+};
+
+bool SavePicture(const std::shared_ptr<Texture>& picture, const std::string& path, Log& log) {
+    if (picture && picture->SavePng(path)) {
+        log.Info("Saved the screen to " + path);
+        return true;
+    }
+    log.Error("Could not save the screen to " + path);
+    return false;
+}
+
+// The player's loop: events, controls, a frame, the frame limiter; or N fixed frames.
+int Play(Session& s, const CommandLine& cl, std::ostream& out) {
+    FrameLimiter limiter;
+    std::vector<double> frameMs;
+    const bool counted = cl.frames.has_value();
+    int drawCalls = 0;
+    limiter.EndFrame(0);
+    for (int frame = 0; !counted || frame < *cl.frames; ++frame) {
+        if (!s.pump.Poll(true) || s.engine.quitRequested()) break;
+        s.pump.ApplyControls();
+        if (s.pump.TakePhysicsDebugToggle()) s.renderer.settings().physicsDebug = !s.renderer.settings().physicsDebug;
+        s.presenter.SyncScreenSize();
+        if (counted && frame + 1 == *cl.frames && !cl.screenshot.empty()) s.presenter.RequestCapture();
+        const auto began = FrameLimiter::Clock::now();
+        s.engine.Frame(counted ? kFixedFrameSeconds : std::max(0.0, limiter.EndFrame(s.device.targetFrameRate())));
+        frameMs.push_back(std::chrono::duration<double, std::milli>(FrameLimiter::Clock::now() - began).count());
+        drawCalls = s.renderer.stats().drawCalls;
+    }
+    int code = 0;
+    if (!cl.screenshot.empty() && !SavePicture(s.presenter.TakeCapture(), cl.screenshot, s.engine.log())) code = 1;
+    if (counted) {
+        const Resolution px = s.window.drawableSize();
+        out << "{\"ok\":true,\"frames\":" << frameMs.size() << ",\"width\":" << px.width << ",\"height\":" << px.height
+            << ",\"median_frame_ms\":" << Median(frameMs) << ",\"draw_calls\":" << drawCalls
+            << ",\"resident_mb\":" << ResidentMegabytes() << "}\n";
+    }
+    return code;
+}
+
+// A script with the window open: every frame it steps is drawn; the last one can be saved.
+int RunScript(Session& s, const CommandLine& cl, std::ostream& out) {
+    s.presenter.SetScripted(true);
+    ScriptRunner runner(s.engine, out);
+    const int code = runner.RunFile(cl.script);
+    if (!cl.screenshot.empty() && !s.presenter.closed()) {
+        s.presenter.RequestCapture();
+        s.presenter.FrameEnd(s.engine);
+        if (!SavePicture(s.presenter.TakeCapture(), cl.screenshot, s.engine.log()) && code == 0) return 1;
+    }
+    return code;
+}
+
+int RunInWindow(Engine& engine, SdlWindow& window, const CommandLine& cl, std::ostream& out) {
+    GlRenderer renderer(engine.log());
+    auto device = std::make_shared<SdlDevice>(window, renderer.settings());
+    engine.services().Set<IDevice>(device);
+    InstallAudioOutput(engine);
+    SdlEventPump pump(engine, window);
+    DesktopPresenter presenter(engine, window, renderer, pump);
+    Session s{engine, window, renderer, *device, pump, presenter};
+    int code = 2;
+    if (!cl.script.empty()) {
+        code = RunScript(s, cl, out);
+    } else if (LoadFirstScene(engine)) {
+        code = Play(s, cl, out);
+    } else {
+        out << "{\"ok\":false,\"error\":\"no scene is registered\"}\n";
+    }
+    // The device speaks for this window and renderer, which end here.
+    engine.services().Remove<IDevice>();
+    return code;
+}
+}  // namespace
+
+bool HasDisplay() {
+    for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* v = std::getenv(var);
+        if (v && *v) return true;
+    }
+    return false;
+}
+
+std::optional<int> RunDesktop(const CommandLine& cl, std::ostream& out) {
+    if (!HasDisplay()) return std::nullopt;
+    WindowOptions options;
+    if (cl.width > 0) options.width = cl.width;
+    if (cl.height > 0) options.height = cl.height;
+    options.fullScreen = cl.fullScreen;
+    // Counted runs measure and capture: they are not held back to the screen's refresh.
+    options.vsync = !cl.frames.has_value();
+    std::string error;
+    auto window = SdlWindow::Open(options, error);
+    if (!window) {
+        std::cerr << "[info] " << error << "\n";
+        return std::nullopt;
+    }
+    EngineOptions engineOptions;
+    engineOptions.seed = cl.seed.value_or(0);
+    Engine engine(engineOptions);
+    Resources::Of(engine).SetAssetsRoot(cl.assets);
+    const std::filesystem::path storePath = cl.store.empty() ? DefaultStorePath() : std::filesystem::path(cl.store);
+    engine.services().Set<ISavedStore>(std::make_shared<SqliteSavedStore>(storePath, engine.log()));
+    RegisterScenes(engine);
+    try {
+        const int code = RunInWindow(engine, *window, cl, out);
+        engine.Quit();
+        return code;
+    } catch (const std::exception& e) {
+        // The renderer's own shaders failing to build: nothing can be drawn on this machine.
+        std::cerr << "[error] " << e.what() << "\n";
+        return 1;
+    }
+}
+
+}  // namespace smk

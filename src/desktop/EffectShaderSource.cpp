@@ -1,0 +1,192 @@
+// The sky, projector, particle and overlay programs.
+#include "desktop/ShaderSources.h"
+
+namespace smk::shader_sources {
+
+namespace {
+const char* kFogFunction = R"(
+uniform int uFogMode;
+uniform vec3 uFogColor;
+uniform vec3 uFogParams;
+uniform vec3 uCameraPos;
+float FogVisibility(vec3 worldPos) {
+    if (uFogMode == 0) return 1.0;
+    float dist = length(uCameraPos - worldPos);
+    if (uFogMode == 1) return clamp((uFogParams.y - dist) / max(uFogParams.y - uFogParams.x, 0.0001), 0.0, 1.0);
+    if (uFogMode == 2) return exp(-uFogParams.z * dist);
+    return exp(-(uFogParams.z * dist) * (uFogParams.z * dist));
+}
+)";
+
+// Gradient from the ground colour through the horizon to the sky's top, the sun's disc and glow,
+// and two layers of a tiling noise picture drifting as clouds; near the horizon it melts into
+// the fog so the far ground meets the sky without a seam.
+const char* kSkyBody = R"(
+in vec2 vNdc;
+out vec4 fragColor;
+uniform mat4 uInvViewProj;
+uniform vec3 uSunToLight;
+uniform vec3 uSunColor;
+uniform float uTime;
+uniform int uFogMode;
+uniform vec3 uFogColor;
+uniform sampler2D uCloudNoise;
+void main() {
+    vec4 p = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 d = normalize(p.xyz / p.w);
+    float y = d.y;
+    vec3 sky = y >= 0.0 ? mix(_HorizonColor.rgb, _SkyColor.rgb, pow(clamp(y, 0.0, 1.0), 0.55))
+                        : mix(_HorizonColor.rgb, _GroundColor.rgb, clamp(-y * 6.0, 0.0, 1.0));
+    float sd = max(dot(d, uSunToLight), 0.0);
+    vec3 glow = uSunColor * (pow(sd, 8.0) * 0.12 + pow(sd, 90.0) * 0.35);
+    vec3 disc = uSunColor * smoothstep(0.9994, 0.9997, sd) * 4.0;
+    sky += glow;
+    if (y > 0.0) {
+        vec2 uv = d.xz / (y + 0.12) * (0.32 / max(_CloudsScale, 0.1));
+        vec2 drift = vec2(1.0, 0.35) * uTime * _timeScale;
+        float n = texture(uCloudNoise, uv + drift).r * 0.65 + texture(uCloudNoise, uv * 2.6 - drift * 1.6).r * 0.35;
+        float edge = 1.0 - clamp(_CloudsDensity, 0.0, 1.0) * 1.2;
+        float cover = smoothstep(edge, edge + 0.28, n) * smoothstep(0.0, 0.18, y);
+        float shade = smoothstep(edge, edge + 0.6, n);
+        vec3 lit = mix(vec3(1.0), uSunColor, 0.25) * (0.95 + pow(sd, 6.0) * 0.3);
+        vec3 cloud = mix(lit, mix(_HorizonColor.rgb, vec3(0.55, 0.58, 0.64), 0.5), shade * 0.55);
+        sky = mix(sky + disc, cloud, cover * 0.92);
+    }
+    if (uFogMode != 0) sky = mix(sky, uFogColor, pow(1.0 - abs(y), 10.0) * 0.8);
+    fragColor = vec4(sky, 1.0);
+}
+)";
+
+const char* kProjectorVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProj;
+uniform mat4 uProjector;
+out vec4 vProj;
+out vec3 vNormal;
+out vec3 vWorldPos;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorldPos = world.xyz;
+    vNormal = normalize(uNormalMatrix * aNormal);
+    vProj = uProjector * world;
+    gl_Position = uViewProj * world;
+}
+)";
+
+// A projector's picture (its `_ShadowTex` alpha, or a soft disc without one) on the surfaces
+// that face it, fading out toward its far plane. Output is premultiplied: a light adds its
+// colour, a shadow covers what is beneath with its own.
+const char* kProjectorBody = R"(
+in vec4 vProj;
+in vec3 vNormal;
+in vec3 vWorldPos;
+out vec4 fragColor;
+uniform vec3 uProjectorForward;
+uniform int uAdditive;
+void main() {
+    if (vProj.w <= 0.0) discard;
+    vec3 p = vProj.xyz / vProj.w;
+    if (abs(p.x) > 1.0 || abs(p.y) > 1.0 || p.z < -1.0 || p.z > 1.0) discard;
+    vec2 uv = p.xy * 0.5 + 0.5;
+    // Without a picture: a soft-edged rounded box, the footprint of a car.
+    vec2 edge = smoothstep(vec2(0.55), vec2(1.0), abs(p.xy));
+    float mask = _ShadowTex_Set == 1 ? texture(_ShadowTex, uv).a : (1.0 - edge.x) * (1.0 - edge.y);
+    float facing = clamp(dot(normalize(vNormal), -uProjectorForward) * 2.0, 0.0, 1.0);
+    float reach = 1.0 - smoothstep(0.5, 1.0, p.z * 0.5 + 0.5);
+    float a = mask * facing * reach * FogVisibility(vWorldPos);
+    if (uAdditive == 1) fragColor = vec4(_Color.rgb * _Intensity * a, 0.0);
+    else fragColor = vec4(_Color.rgb * a * _Color.a, a * _Color.a);
+}
+)";
+
+const char* kParticleVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vWorldPos;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vWorldPos = aPosition;
+    gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+// Without a texture a particle is a soft round puff.
+const char* kParticleBody = R"(
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vWorldPos;
+out vec4 fragColor;
+uniform int uAdditive;
+void main() {
+    vec4 c = vColor * _Color;
+    if (_MainTex_Set == 1) c *= texture(_MainTex, vUv);
+    else c.a *= 1.0 - smoothstep(0.2, 1.0, length(vUv * 2.0 - 1.0));
+    c.a *= FogVisibility(vWorldPos);
+    fragColor = uAdditive == 1 ? vec4(c.rgb * c.a, 0.0) : vec4(c.rgb * c.a, c.a);
+}
+)";
+
+const char* kOverlayVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kOverlayFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+uniform sampler2D uTexture;
+void main() {
+    vec4 c = texture(uTexture, vUv) * vColor;
+    fragColor = vec4(c.rgb * c.a, c.a);
+}
+)";
+}  // namespace
+
+std::string SkyVertex() {
+    return R"(#version 330 core
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+}
+
+std::string SkyFragment() { return "#version 330 core\n" + ShaderCatalog::UniformDeclarations(MaterialKind::Sky) + kSkyBody; }
+
+std::string ProjectorVertex() { return kProjectorVertex; }
+
+std::string ProjectorFragment(MaterialKind kind) {
+    return "#version 330 core\n" + ShaderCatalog::UniformDeclarations(kind) + kFogFunction + kProjectorBody;
+}
+
+std::string ParticleVertex() { return kParticleVertex; }
+
+std::string ParticleFragment() {
+    return "#version 330 core\n" + ShaderCatalog::UniformDeclarations(MaterialKind::Particle) + kFogFunction +
+           kParticleBody;
+}
+
+std::string OverlayVertex() { return kOverlayVertex; }
+std::string OverlayFragment() { return kOverlayFragment; }
+
+}  // namespace smk::shader_sources

@@ -1,0 +1,138 @@
+#include "desktop/GlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderRegistry.h"
+#include "engine/ui/UiDrawList.h"
+
+namespace smk {
+
+namespace {
+// Room in the view counter for the shadow view that follows each camera's.
+constexpr uint64_t kStampStep = 2;
+
+ViewClear ClearOf(const Camera& c, const FrameLighting& l) {
+    switch (c.clearFlags) {
+        case CameraClearFlags::Skybox: return l.skybox ? ViewClear::Sky : ViewClear::Color;
+        case CameraClearFlags::SolidColor: return ViewClear::Color;
+        case CameraClearFlags::Depth: return ViewClear::Depth;
+        case CameraClearFlags::Nothing: return ViewClear::Nothing;
+    }
+    return ViewClear::Color;
+}
+}  // namespace
+
+GlRenderer::GlRenderer(Log& log, const std::string& fontPath) : log_(log), programs_(log), fonts_(fontPath) {
+    if (!fonts_.ok()) log_.Warning("No UI font at " + fontPath + "; texts are not drawn");
+}
+
+RenderTarget& GlRenderer::TargetFor(Camera& camera) {
+    std::erase_if(cameraTargets_, [](const CameraTarget& t) { return !t.camera; });
+    for (CameraTarget& t : cameraTargets_)
+        if (t.camera.Get() == &camera) return *t.target;
+    cameraTargets_.push_back({&camera, std::make_unique<RenderTarget>(RenderTarget::Kind::ColorDepth)});
+    return *cameraTargets_.back().target;
+}
+
+void GlRenderer::DrawShadows(const SceneContent& content, const FrameLighting& lighting, const ViewInfo* mainView) {
+    if (!mainView || !shadow_.Prepare(lighting, *mainView, settings_.shadowDistance)) return;
+    const DrawLists casters = drawer_.Collect(shadow_.lightView(), content.renderers, true);
+    shadow_.BeginCasters();
+    drawer_.DrawCasters(casters.opaque, shadow_.lightView());
+    shadow_.EndCasters();
+}
+
+void GlRenderer::DrawCamera(Engine& engine, Camera& camera, const SceneContent& content, const FrameLighting& lighting,
+                            double time, bool main) {
+    int tw = 0, th = 0;
+    if (camera.targetTexture) {
+        RenderTarget& t = TargetFor(camera);
+        t.Ensure(camera.targetTexture->width(), camera.targetTexture->height());
+        t.Bind();
+        tw = t.width();
+        th = t.height();
+    } else {
+        scene_.Bind();
+        tw = scene_.width();
+        th = scene_.height();
+    }
+    const Rect r = camera.rect;
+    const int x = static_cast<int>(std::lround(std::clamp(r.x, 0.0f, 1.0f) * static_cast<float>(tw)));
+    const int y = static_cast<int>(std::lround(std::clamp(r.y, 0.0f, 1.0f) * static_cast<float>(th)));
+    const int w = std::max(1, static_cast<int>(std::lround(std::clamp(r.width, 0.0f, 1.0f) * static_cast<float>(tw))));
+    const int h = std::max(1, static_cast<int>(std::lround(std::clamp(r.height, 0.0f, 1.0f) * static_cast<float>(th))));
+    glViewport(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, w, h);
+    ViewInfo view = ViewInfo::FromCamera(camera, static_cast<float>(w) / static_cast<float>(h));
+    view.stamp = stamp_ += kStampStep;
+    view.timeSeconds = time;
+    views_.Render(view, content, lighting, shadow_.binding(), ClearOf(camera, lighting), camera.backgroundColor);
+    if (main && settings_.physicsDebug) physicsLines_.Draw(engine, view);
+    glDisable(GL_SCISSOR_TEST);
+    if (camera.targetTexture) textures_.Adopt(camera.targetTexture, TargetFor(camera).texture());
+}
+
+void GlRenderer::RenderFrame(Engine& engine, int width, int height) {
+    stats_.Reset();
+    width = std::max(1, width);
+    height = std::max(1, height);
+    textures_.SetMipLimit(settings_.textureMipLimit);
+    RenderRegistry& reg = RenderRegistry::Of(engine);
+    const SceneContent content{reg.renderers(), reg.projectors(), reg.particleSystems()};
+    const std::vector<Camera*> cameras = reg.cameras();
+    Camera* main = reg.mainCamera();
+    if (!main && !cameras.empty()) main = cameras.front();
+    const float scale = std::clamp(settings_.renderScale, RendererSettings::kMinRenderScale, 1.0f);
+    scene_.Ensure(static_cast<int>(std::lround(static_cast<float>(width) * scale)),
+                  static_cast<int>(std::lround(static_cast<float>(height) * scale)));
+    const double time = engine.time().time();
+    const FrameLighting lighting = GatherLighting(engine, settings_, main ? main->transform().position() : Vector3::zero);
+    ViewInfo mainView;
+    if (main) {
+        const Rect pr = main->rect;
+        const float aspect = (pr.width * static_cast<float>(width)) / std::max(1.0f, pr.height * static_cast<float>(height));
+        mainView = ViewInfo::FromCamera(*main, aspect);
+        mainView.stamp = stamp_ += kStampStep;
+    }
+    DrawShadows(content, lighting, main ? &mainView : nullptr);
+    probes_.CaptureDue(reg.reflectionProbes(), content, lighting, shadow_.binding(), stamp_, time);
+
+    scene_.Bind();
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    for (Camera* c : cameras) DrawCamera(engine, *c, content, lighting, time, c == main);
+
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.framebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, scene_.width(), scene_.height(), 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    ++stats_.drawCalls;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    ui_.Draw(BuildUiDrawList(engine), width, height);
+    meshes_.CollectUnused();
+    textures_.CollectUnused();
+}
+
+std::shared_ptr<Texture> GlRenderer::ReadScreen(int width, int height) const {
+    auto shot = std::make_shared<Texture>("Screen", width, height);
+    std::vector<uint8_t> rows(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    std::vector<uint8_t>& px = shot->mutablePixels();
+    const size_t row = static_cast<size_t>(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::copy_n(rows.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * row), row,
+                    px.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(height - 1 - y) * row));
+    // A window has no see-through pixels: keep the picture opaque whatever alpha the blending left.
+    for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;
+    return shot;
+}
+
+}  // namespace smk

@@ -1,0 +1,47 @@
+#pragma once
+// Every GL program the renderer uses, built on first use. Sampler uniforms are tied to fixed
+// texture units once, when a program is built: the shadow map on kShadowUnit, a material's
+// textures on the units after it in the order the catalogue lists them.
+#include <array>
+#include <memory>
+#include <string>
+
+#include "desktop/GlProgram.h"
+#include "desktop/ShaderCatalog.h"
+
+namespace smk {
+
+class Log;
+
+class ProgramLibrary {
+public:
+    static constexpr int kShadowUnit = 0;
+    static constexpr int kFirstMaterialUnit = 1;
+    // The sky's cloud picture sits after the sky's (textureless) properties.
+    static constexpr int kCloudUnit = kFirstMaterialUnit;
+
+    explicit ProgramLibrary(Log& log) : log_(log) {}
+
+    // The program for a mesh drawn with a material of `kind` (sky, projector and particle
+    // materials on a mesh are drawn as their nearest surface kind).
+    GlProgram& Surface(MaterialKind kind);
+    GlProgram& Shadow();
+    GlProgram& Sky();
+    GlProgram& Projector();
+    GlProgram& Particle();
+    GlProgram& Overlay();
+
+    static MaterialKind SurfaceKindOf(MaterialKind kind);
+    // The unit a material's texture property is bound to (-1 when the kind has no such texture).
+    static int UnitOf(MaterialKind kind, const std::string& property);
+
+private:
+    GlProgram& Get(std::unique_ptr<GlProgram>& slot, const std::string& name, const std::string& vs,
+                   const std::string& fs, MaterialKind samplersOf);
+
+    Log& log_;
+    std::array<std::unique_ptr<GlProgram>, ShaderCatalog::kKindCount> surfaces_;
+    std::unique_ptr<GlProgram> shadow_, sky_, projector_, particle_, overlay_;
+};
+
+}  // namespace smk

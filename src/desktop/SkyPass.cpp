@@ -1,0 +1,99 @@
+#include "desktop/SkyPass.h"
+
+#include <cmath>
+#include <vector>
+
+namespace smk {
+
+namespace {
+constexpr int kOctaves = 5;
+constexpr int kBaseCells = 4;
+constexpr uint32_t kSeed = 0x5EED5u;
+
+float Lattice(int x, int y, int cells, int octave) {
+    x = ((x % cells) + cells) % cells;
+    y = ((y % cells) + cells) % cells;
+    uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u +
+                 static_cast<uint32_t>(octave) * 2246822519u + kSeed;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    h ^= h >> 16;
+    return static_cast<float>(h & 0xFFFFu) / 65535.0f;
+}
+
+float Smooth(float t) { return t * t * (3.0f - 2.0f * t); }
+
+float ValueNoise(float u, float v, int cells, int octave) {
+    const float x = u * static_cast<float>(cells), y = v * static_cast<float>(cells);
+    const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+    const float fx = Smooth(x - static_cast<float>(x0)), fy = Smooth(y - static_cast<float>(y0));
+    const float a = Lattice(x0, y0, cells, octave), b = Lattice(x0 + 1, y0, cells, octave);
+    const float c = Lattice(x0, y0 + 1, cells, octave), d = Lattice(x0 + 1, y0 + 1, cells, octave);
+    return (a + (b - a) * fx) + ((c + (d - c) * fx) - (a + (b - a) * fx)) * fy;
+}
+}  // namespace
+
+std::vector<uint8_t> SkyPass::CloudNoise(int size) {
+    std::vector<uint8_t> out(static_cast<size_t>(size) * static_cast<size_t>(size));
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float u = static_cast<float>(x) / static_cast<float>(size);
+            const float v = static_cast<float>(y) / static_cast<float>(size);
+            float sum = 0.0f, weight = 0.5f, total = 0.0f;
+            for (int o = 0; o < kOctaves; ++o) {
+                sum += weight * ValueNoise(u, v, kBaseCells << o, o);
+                total += weight;
+                weight *= 0.5f;
+            }
+            out[static_cast<size_t>(y) * static_cast<size_t>(size) + static_cast<size_t>(x)] =
+                static_cast<uint8_t>(std::lround(sum / total * 255.0f));
+        }
+    return out;
+}
+
+SkyPass::SkyPass(ProgramLibrary& programs, MaterialBinder& binder, RenderStats& stats)
+    : programs_(programs), binder_(binder), stats_(stats) {
+    const std::vector<uint8_t> noise = CloudNoise(kNoiseSize);
+    glGenTextures(1, &noise_);
+    glBindTexture(GL_TEXTURE_2D, noise_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kNoiseSize, kNoiseSize, 0, GL_RED, GL_UNSIGNED_BYTE, noise.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glGenVertexArrays(1, &vao_);
+}
+
+SkyPass::~SkyPass() {
+    glDeleteTextures(1, &noise_);
+    glDeleteVertexArrays(1, &vao_);
+}
+
+void SkyPass::Draw(const ViewInfo& view, const FrameLighting& lighting) {
+    if (!lighting.skybox) return;
+    GlProgram& p = programs_.Sky();
+    p.Use();
+    binder_.BindMaterial(p, MaterialKind::Sky, lighting.skybox.get(), lighting);
+    // Directions only: the sky is infinitely far, so the view's position does not move it.
+    const Matrix4 rotationOnly = Matrix4::View(Vector3::zero, view.rotation);
+    p.Set("uInvViewProj", (view.projection * rotationOnly).Inverse());
+    p.Set("uSunToLight", lighting.sunToLight);
+    p.SetRgb("uSunColor", lighting.hasSun ? lighting.sunColor : Color::black);
+    p.Set("uTime", static_cast<float>(view.timeSeconds));
+    p.Set("uFogMode", lighting.fogMode);
+    p.SetRgb("uFogColor", lighting.fogColor);
+    glActiveTexture(GL_TEXTURE0 + ProgramLibrary::kCloudUnit);
+    glBindTexture(GL_TEXTURE_2D, noise_);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(vao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+    glDepthMask(GL_TRUE);
+}
+
+}  // namespace smk

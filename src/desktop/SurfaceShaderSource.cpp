@@ -1,0 +1,288 @@
+// The surface programs: one vertex stage for everything drawn from meshes, and a fragment stage
+// per material kind on a shared block of lighting, shadow, reflection and fog functions.
+#include "desktop/ShaderSources.h"
+
+namespace smk::shader_sources {
+
+namespace {
+const char* kSurfaceVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProj;
+uniform mat4 uShadowMatrix;
+uniform vec4 uUvTiling;
+uniform vec3 uSunToLight;
+uniform vec3 uSunColor;
+out vec3 vWorldPos;
+out vec3 vNormal;
+out vec2 vUv;
+out vec2 vRawUv;
+out vec4 vColor;
+out vec4 vShadowPos;
+out vec3 vVertexDiffuse;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorldPos = world.xyz;
+    vNormal = normalize(uNormalMatrix * aNormal);
+    vRawUv = aUv;
+    vUv = aUv * uUvTiling.xy + uUvTiling.zw;
+    vColor = aColor;
+    vShadowPos = uShadowMatrix * world;
+    vVertexDiffuse = uSunColor * max(dot(vNormal, uSunToLight), 0.0);
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* kSurfaceHeader = R"(#version 330 core
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec2 vUv;
+in vec2 vRawUv;
+in vec4 vColor;
+in vec4 vShadowPos;
+in vec3 vVertexDiffuse;
+out vec4 fragColor;
+uniform vec3 uCameraPos;
+uniform vec3 uSunToLight;
+uniform vec3 uSunColor;
+uniform int uVertexLit;
+uniform int uShadowMode;
+uniform float uShadowStrength;
+uniform sampler2DShadow uShadowMap;
+uniform vec2 uShadowTexel;
+uniform float uShadowDistance;
+uniform int uReceiveShadows;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientEquator;
+uniform vec3 uAmbientGround;
+uniform int uAmbientTrilight;
+uniform int uFogMode;
+uniform vec3 uFogColor;
+uniform vec3 uFogParams;
+uniform int uLightCount;
+uniform vec4 uLightPos[4];
+uniform vec4 uLightColor[4];
+uniform vec4 uLightSpot[4];
+uniform float uReflectionIntensity;
+uniform vec3 uEnvZenith;
+uniform vec3 uEnvHorizon;
+uniform vec3 uEnvGround;
+)";
+
+const char* kSurfaceFunctions = R"(
+float ShadowAt(vec3 p, vec2 offset) { return texture(uShadowMap, vec3(p.xy + offset * uShadowTexel, p.z)); }
+float SunShadow(float ndl) {
+    if (uShadowMode == 0 || uReceiveShadows == 0) return 1.0;
+    vec3 p = vShadowPos.xyz / vShadowPos.w;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    p.z -= 0.0006 + 0.0025 * (1.0 - ndl);
+    float lit = 0.0;
+    if (uShadowMode == 1) {
+        lit = ShadowAt(p, vec2(0.0));
+    } else {
+        for (int x = -1; x <= 1; ++x)
+            for (int y = -1; y <= 1; ++y) lit += ShadowAt(p, vec2(x, y) * 1.25);
+        lit /= 9.0;
+    }
+    float fade = clamp((length(uCameraPos - vWorldPos) - 0.8 * uShadowDistance) / (0.2 * uShadowDistance), 0.0, 1.0);
+    return mix(1.0, mix(1.0, lit, uShadowStrength), 1.0 - fade);
+}
+vec3 Ambient(vec3 n) {
+    if (uAmbientTrilight == 0) return uAmbientSky;
+    return n.y >= 0.0 ? mix(uAmbientEquator, uAmbientSky, n.y) : mix(uAmbientEquator, uAmbientGround, -n.y);
+}
+vec3 Gradient(vec3 d) {
+    return d.y >= 0.0 ? mix(uEnvHorizon, uEnvZenith, sqrt(d.y)) : mix(uEnvHorizon, uEnvGround, sqrt(-d.y));
+}
+float SunShadowFor(vec3 n) { return SunShadow(max(dot(n, uSunToLight), 0.0)); }
+// A highlight of the sun alone (a clear coat's sharp glint, flakes).
+vec3 SunSpecular(vec3 n, vec3 v, float exponent, float shadow) {
+    if (uVertexLit == 1) return vec3(0.0);
+    float ndl = dot(n, uSunToLight);
+    return uSunColor * pow(max(dot(n, normalize(uSunToLight + v)), 0.0), exponent) * shadow * step(0.0001, ndl);
+}
+// Sun and lamps on a surface with normal n seen along v; `exponent` is the highlight's sharpness.
+void Lights(vec3 n, vec3 v, float exponent, float shadow, out vec3 diffuse, out vec3 specular) {
+    float ndl = max(dot(n, uSunToLight), 0.0);
+    if (uVertexLit == 1) {
+        diffuse = vVertexDiffuse * shadow;
+        specular = vec3(0.0);
+    } else {
+        diffuse = uSunColor * ndl * shadow;
+        specular = SunSpecular(n, v, exponent, shadow);
+    }
+    for (int i = 0; i < uLightCount; ++i) {
+        vec3 d = uLightPos[i].xyz - vWorldPos;
+        float dist = length(d);
+        vec3 l = d / max(dist, 0.0001);
+        float att = clamp(1.0 - dist / uLightPos[i].w, 0.0, 1.0);
+        att *= att;
+        if (uLightSpot[i].w > -1.5) att *= smoothstep(uLightSpot[i].w, mix(uLightSpot[i].w, 1.0, 0.2), dot(-l, uLightSpot[i].xyz));
+        diffuse += uLightColor[i].rgb * max(dot(n, l), 0.0) * att;
+        specular += uLightColor[i].rgb * pow(max(dot(n, normalize(l + v)), 0.0), exponent) * att;
+    }
+}
+vec3 Fog(vec3 c, float alpha) {
+    if (uFogMode == 0) return c;
+    float dist = length(uCameraPos - vWorldPos);
+    float f = 1.0;
+    if (uFogMode == 1) f = clamp((uFogParams.y - dist) / max(uFogParams.y - uFogParams.x, 0.0001), 0.0, 1.0);
+    else if (uFogMode == 2) f = exp(-uFogParams.z * dist);
+    else f = exp(-(uFogParams.z * dist) * (uFogParams.z * dist));
+    return mix(uFogColor * alpha, c, f);
+}
+float Fresnel(vec3 n, vec3 v) { return 0.04 + 0.96 * pow(1.0 - max(dot(n, v), 0.0), 5.0); }
+vec3 SurfaceNormal() { vec3 n = normalize(vNormal); return gl_FrontFacing ? n : -n; }
+)";
+
+const char* kEnvironment = R"(
+vec3 Environment(vec3 d) {
+    return (_Cube_Set == 1 ? texture(_Cube, d).rgb : Gradient(d)) * uReflectionIntensity;
+}
+)";
+
+const char* kStandardBody = R"(
+void main() {
+    vec4 albedo = _Color * vColor;
+    if (_MainTex_Set == 1) albedo *= texture(_MainTex, vUv);
+    vec3 n = SurfaceNormal();
+    vec3 v = normalize(uCameraPos - vWorldPos);
+    vec3 diffuse, specular;
+    Lights(n, v, exp2(1.0 + 10.0 * _Glossiness), SunShadowFor(n), diffuse, specular);
+    vec3 c = albedo.rgb * (Ambient(n) + diffuse) + specular * _Glossiness;
+    c += Environment(reflect(-v, n)) * _ReflectionStrength * mix(0.5, 1.0, Fresnel(n, v));
+    if (_EmissionMap_Set == 1) c += texture(_EmissionMap, vUv).rgb * _EmissionColor.rgb;
+    fragColor = vec4(Fog(c, 1.0), 1.0);
+}
+)";
+
+// Paint: a diffuse base under a clear coat. `_Opaque` is how much of the coat's reflection shows,
+// `_MetallicReflection` (scaled by its converter) how much the reflection takes the paint's colour
+// and how metallic the base looks; flakes sparkle in the sun; scratches and dirt cover the paint
+// and dull the coat where they lie.
+const char* kCarPaintBody = R"(
+void main() {
+    vec3 base = _Color.rgb * vColor.rgb;
+    if (_DamageTex_Set == 1) {
+        vec4 scratch = texture(_DamageTex, vRawUv);
+        base = mix(base, scratch.rgb, scratch.a * clamp(_DamageIntensity, 0.0, 1.0));
+    }
+    float dirt = 0.0;
+    if (_DirtMap_Set == 1) {
+        dirt = texture(_DirtMap, vRawUv).r * clamp(_DirtIntensity, 0.0, 1.0);
+        vec3 mud = _DirtTex_Set == 1 ? texture(_DirtTex, vRawUv).rgb : vec3(0.32, 0.27, 0.2);
+        base = mix(base, mud, dirt);
+    }
+    vec3 n = SurfaceNormal();
+    vec3 v = normalize(uCameraPos - vWorldPos);
+    float exponent = max(_Shininess, 0.01) * 128.0;
+    float shadow = SunShadowFor(n);
+    vec3 diffuse, specular;
+    Lights(n, v, exponent, shadow, diffuse, specular);
+    float metal = clamp(_MetallicReflection / max(_MetallicReflectionConverter, 0.001), 0.0, 1.0);
+    float coat = clamp(_Opaque, 0.0, 1.0) * (1.0 - dirt);
+    vec3 c = base * (Ambient(n) + diffuse) * (1.0 - 0.45 * metal);
+    // The paint's own broad sheen stays soft; the coat adds the sharp glint of the sun.
+    c += _SpecColor.rgb * specular * 0.2 * (1.0 - dirt);
+    c += SunSpecular(n, v, 700.0, shadow) * 1.6 * coat;
+    if (_FlakeTex_Set == 1) {
+        vec3 flake = texture(_FlakeTex, vRawUv * _FlakeTexDimension).rgb;
+        vec3 fs = SunSpecular(normalize(n + (flake - 0.5) * 0.6), v, exponent * 2.0, shadow);
+        c += flake * fs * (0.4 + metal) * (1.0 - dirt);
+    }
+    vec3 env = Environment(reflect(-v, n)) * _ReflectionColor.rgb;
+    env = mix(env, env * base * 1.6, metal);
+    c += env * coat * mix(Fresnel(n, v), 0.6, metal * 0.6);
+    fragColor = vec4(Fog(c, 1.0), 1.0);
+}
+)";
+
+// Glass is drawn with premultiplied alpha: its tint is see-through, its reflection and highlights
+// are added on top whatever the tint's alpha.
+const char* kGlassBody = R"(
+void main() {
+    vec3 n = SurfaceNormal();
+    vec3 v = normalize(uCameraPos - vWorldPos);
+    float f = Fresnel(n, v);
+    vec3 diffuse, specular;
+    Lights(n, v, 400.0, SunShadowFor(n), diffuse, specular);
+    float a = clamp(_Color.a + f * 0.4, 0.0, 1.0);
+    vec3 c = _Color.rgb * (Ambient(n) + diffuse) * a + specular * 1.5;
+    c += Environment(reflect(-v, n)) * mix(0.25, 1.0, f);
+    fragColor = vec4(Fog(c, a), a);
+}
+)";
+
+const char* kRimBody = R"(
+void main() {
+    vec3 base = _RimColor.rgb * vColor.rgb;
+    if (_MainTex_Set == 1) base *= texture(_MainTex, vRawUv).rgb;
+    vec3 n = SurfaceNormal();
+    vec3 v = normalize(uCameraPos - vWorldPos);
+    vec3 diffuse, specular;
+    Lights(n, v, 160.0, SunShadowFor(n), diffuse, specular);
+    vec3 c = base * (Ambient(n) + diffuse) * 0.45 + specular * base * 1.5;
+    c += Environment(reflect(-v, n)) * base * 0.55;
+    fragColor = vec4(Fog(c, 1.0), 1.0);
+}
+)";
+
+const char* kTintedBody = R"(
+void main() {
+    vec4 c = _Color * vColor;
+    if (_MainTex_Set == 1) c *= texture(_MainTex, vUv);
+    fragColor = vec4(Fog(c.rgb * c.a, c.a), c.a);
+}
+)";
+
+const char* kUnlitBody = R"(
+void main() {
+    vec4 c = _Color * vColor;
+    if (_MainTex_Set == 1) c *= texture(_MainTex, vUv);
+    fragColor = vec4(Fog(c.rgb, 1.0), 1.0);
+}
+)";
+
+const char* BodyOf(MaterialKind kind) {
+    switch (kind) {
+        case MaterialKind::CarPaint: return kCarPaintBody;
+        case MaterialKind::Glass: return kGlassBody;
+        case MaterialKind::Rim: return kRimBody;
+        case MaterialKind::TransparentTint: return kTintedBody;
+        case MaterialKind::Unlit: return kUnlitBody;
+        default: return kStandardBody;
+    }
+}
+}  // namespace
+
+std::string SurfaceVertex() { return kSurfaceVertex; }
+
+std::string SurfaceFragment(MaterialKind kind) {
+    std::string s = kSurfaceHeader;
+    s += ShaderCatalog::UniformDeclarations(kind);
+    s += kSurfaceFunctions;
+    if (ShaderCatalog::IsLit(kind)) s += kEnvironment;
+    s += BodyOf(kind);
+    return s;
+}
+
+std::string ShadowVertex() {
+    return R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+void main() { gl_Position = uViewProj * (uModel * vec4(aPosition, 1.0)); }
+)";
+}
+
+std::string ShadowFragment() {
+    return R"(#version 330 core
+void main() {}
+)";
+}
+
+}  // namespace smk::shader_sources

@@ -1,0 +1,117 @@
+#include "desktop/UiPass.h"
+
+#include <cmath>
+
+#include "desktop/TextLayout.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+
+namespace smk {
+
+namespace {
+constexpr int kFloatsPerVertex = 8;
+
+float CanvasScaleOf(const UiDrawItem& item) {
+    if (!item.object) return 1.0f;
+    const Canvas* c = Canvas::RootCanvasOf(*item.object);
+    const float s = c ? c->ScaleFactor() : 1.0f;
+    return s > 0.0f ? s : 1.0f;
+}
+}  // namespace
+
+UiPass::UiPass(ProgramLibrary& programs, GpuTextureCache& textures, FontLibrary& fonts, RenderStats& stats)
+    : programs_(programs), textures_(textures), fonts_(fonts), stats_(stats) {
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    const GLsizei stride = kFloatsPerVertex * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(2 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(4 * sizeof(float)));
+    glBindVertexArray(0);
+}
+
+UiPass::~UiPass() {
+    glDeleteBuffers(1, &vbo_);
+    glDeleteVertexArrays(1, &vao_);
+}
+
+std::vector<UiVertex> UiPass::TextTriangles(const UiDrawItem& item, float canvasScale, FontLibrary& fonts,
+                                            const FontAtlas** atlas) {
+    TextRequest req;
+    req.text = item.text;
+    req.rect = item.rect;
+    req.pixelSize = static_cast<float>(item.fontSize) * canvasScale;
+    req.alignment = item.alignment;
+    req.bestFit = item.bestFit;
+    req.bestFitMin = static_cast<float>(item.bestFitMinSize) * canvasScale;
+    req.bestFitMax = static_cast<float>(item.bestFitMaxSize) * canvasScale;
+    const TextLayoutResult laid = TextLayout::Layout(req, fonts);
+    *atlas = laid.atlas;
+    std::vector<UiVertex> out;
+    for (const GlyphQuad& q : laid.quads) UiGeometry::AddQuad(out, q.screen, q.uv, item.color, item);
+    return out;
+}
+
+void UiPass::Append(std::vector<UiVertex>& verts, std::vector<Batch>& batches, std::vector<UiVertex> add,
+                    GLuint texture, const UiDrawItem& item) {
+    if (add.empty()) return;
+    const bool same = !batches.empty() && batches.back().texture == texture && batches.back().clipped == item.clipped &&
+                      (!item.clipped || batches.back().clip == item.clip);
+    if (!same) batches.push_back(Batch{texture, item.clipped, item.clip, verts.size(), 0});
+    batches.back().count += add.size();
+    verts.insert(verts.end(), add.begin(), add.end());
+}
+
+void UiPass::Flush(const std::vector<UiVertex>& verts, const std::vector<Batch>& batches) {
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(UiVertex)), verts.data(), GL_STREAM_DRAW);
+    glActiveTexture(GL_TEXTURE0);
+    for (const Batch& b : batches) {
+        if (b.clipped) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(static_cast<GLint>(std::floor(b.clip.x)), static_cast<GLint>(std::floor(b.clip.y)),
+                      static_cast<GLsizei>(std::ceil(b.clip.width)), static_cast<GLsizei>(std::ceil(b.clip.height)));
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        glBindTexture(GL_TEXTURE_2D, b.texture);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
+        ++stats_.drawCalls;
+    }
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void UiPass::Draw(const std::vector<UiDrawItem>& items, int width, int height) {
+    if (items.empty()) return;
+    std::vector<UiVertex> verts;
+    std::vector<Batch> batches;
+    for (const UiDrawItem& item : items) {
+        if (item.color.a <= 0.0f) continue;
+        if (item.kind == UiDrawKind::Text) {
+            const FontAtlas* atlas = nullptr;
+            std::vector<UiVertex> glyphs = TextTriangles(item, CanvasScaleOf(item), fonts_, &atlas);
+            if (atlas) Append(verts, batches, std::move(glyphs), textures_.Get(atlas->texture()), item);
+            continue;
+        }
+        const GLuint tex = item.texture ? textures_.Get(item.texture) : 0;
+        Append(verts, batches, UiGeometry::ImageTriangles(item), tex ? tex : textures_.white(), item);
+    }
+    if (verts.empty()) return;
+    GlProgram& p = programs_.Overlay();
+    p.Use();
+    p.Set("uScreen", Vector2(static_cast<float>(width), static_cast<float>(height)));
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    Flush(verts, batches);
+    glDisable(GL_BLEND);
+}
+
+}  // namespace smk

@@ -1,0 +1,27 @@
+#include "desktop/ViewRenderer.h"
+
+#include "desktop/ProgramLibrary.h"
+
+namespace smk {
+
+void ViewRenderer::Render(const ViewInfo& view, const SceneContent& content, const FrameLighting& lighting,
+                          const ShadowBinding& shadow, ViewClear clear, const Color& clearColor) {
+    GLbitfield bits = 0;
+    if (clear == ViewClear::Sky || clear == ViewClear::Color) bits |= GL_COLOR_BUFFER_BIT;
+    if (clear != ViewClear::Nothing) bits |= GL_DEPTH_BUFFER_BIT;
+    if (bits) {
+        glClearColor(clearColor.r, clearColor.g, clearColor.b, 1.0f);
+        glDepthMask(GL_TRUE);
+        glClear(bits);
+    }
+    glActiveTexture(GL_TEXTURE0 + ProgramLibrary::kShadowUnit);
+    glBindTexture(GL_TEXTURE_2D, shadow.texture);
+    const DrawLists lists = drawer_.Collect(view, content.renderers, false);
+    drawer_.DrawSurfaces(lists.opaque, view, lighting, shadow, false);
+    if (clear == ViewClear::Sky && view.drawSky) sky_.Draw(view, lighting);
+    projectors_.Draw(content.projectors, lists.opaque, view, lighting);
+    drawer_.DrawSurfaces(lists.transparent, view, lighting, shadow, true);
+    if (view.drawTransparent) particles_.Draw(content.particles, view, lighting);
+}
+
+}  // namespace smk

@@ -1,0 +1,23 @@
+# The desktop front-end's tests. Each *_test.cpp is its own executable (see smk_tests). Tests that
+# need a window use SDL's off-screen driver without a display (or skip where no window opens); the
+# window tests also run under a virtual X server here, where a missing window fails. One virtual
+# server at a time: xvfb-run's free-display search is not safe to race.
+smk_tests(desktop LIBS smk_desktop smk_content)
+
+find_program(SMK_XVFB_RUN xvfb-run)
+if(SMK_XVFB_RUN AND TARGET desktop_render_test)
+  set(smk_xvfb ${SMK_XVFB_RUN} -a -s "-screen 0 1920x1080x24")
+  foreach(t desktop_render_test desktop_render_features_test desktop_window_test)
+    add_test(NAME ${t}_under_xvfb COMMAND ${smk_xvfb} $<TARGET_FILE:${t}>)
+    set_tests_properties(${t}_under_xvfb PROPERTIES ENVIRONMENT "SMK_REQUIRE_DISPLAY=1" TIMEOUT 300 RESOURCE_LOCK xvfb)
+  endforeach()
+  # The game binary itself: a few frames of the drive in a window, saved to a picture.
+  add_test(NAME desktop_smokeline_screenshot_under_xvfb
+           COMMAND ${smk_xvfb} $<TARGET_FILE:smokeline> --frames 20 --screenshot
+                   ${CMAKE_CURRENT_BINARY_DIR}/smokeline_demo.png --store :memory: --windowed)
+  set_tests_properties(desktop_smokeline_screenshot_under_xvfb PROPERTIES TIMEOUT 300 RESOURCE_LOCK xvfb)
+  if(SMK_SANITIZE)
+    # Mesa and SDL's D-Bus helper keep allocations past exit from modules already unloaded.
+    set_tests_properties(desktop_smokeline_screenshot_under_xvfb PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+  endif()
+endif()
