@@ -20,9 +20,8 @@
 #include "desktop/SdlWindow.h"
 #include "engine/core/Engine.h"
 #include "engine/resources/Resources.h"
+#include "apps/GameSetup.h"
 #include "engine/script/ScriptRunner.h"
-#include "engine/store/SqliteSavedStore.h"
-#include "engine/store/StorePath.h"
 
 namespace smk {
 
@@ -112,6 +111,7 @@ int Play(Session& s, const CommandLine& cl, std::ostream& out) {
 int RunScript(Session& s, const CommandLine& cl, std::ostream& out) {
     s.presenter.SetScripted(true);
     ScriptRunner runner(s.engine, out);
+    AddGameVerbs(runner, s.engine);
     const int code = runner.RunFile(cl.script);
     if (!cl.screenshot.empty() && !s.presenter.closed()) {
         s.presenter.RequestCapture();
@@ -168,10 +168,10 @@ std::optional<int> RunDesktop(const CommandLine& cl, std::ostream& out) {
     EngineOptions engineOptions;
     engineOptions.seed = cl.seed.value_or(0);
     Engine engine(engineOptions);
-    Resources::Of(engine).SetAssetsRoot(cl.assets);
-    const std::filesystem::path storePath = cl.store.empty() ? DefaultStorePath() : std::filesystem::path(cl.store);
-    engine.services().Set<ISavedStore>(std::make_shared<SqliteSavedStore>(storePath, engine.log()));
-    RegisterScenes(engine);
+    if (std::string why = SetUpGame(engine, cl); !why.empty()) {
+        std::cerr << "smokeline: cannot start: " << why << "\n";
+        return 1;
+    }
     try {
         const int code = RunInWindow(engine, *window, cl, out);
         engine.Quit();

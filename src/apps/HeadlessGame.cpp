@@ -3,12 +3,11 @@
 #include <filesystem>
 #include <ostream>
 
-#include "content/Scenes.h"
+#include <nlohmann/json.hpp>
+
+#include "apps/GameSetup.h"
 #include "engine/core/Engine.h"
-#include "engine/resources/Resources.h"
 #include "engine/script/ScriptRunner.h"
-#include "engine/store/SqliteSavedStore.h"
-#include "engine/store/StorePath.h"
 
 namespace smk {
 
@@ -20,11 +19,12 @@ int RunHeadless(const CommandLine& cl, std::ostream& out) {
     EngineOptions options;
     options.seed = cl.seed.value_or(0);
     Engine engine(options);
-    Resources::Of(engine).SetAssetsRoot(cl.assets);
-    const std::filesystem::path storePath = cl.store.empty() ? DefaultStorePath() : std::filesystem::path(cl.store);
-    engine.services().Set<ISavedStore>(std::make_shared<SqliteSavedStore>(storePath, engine.log()));
-    RegisterScenes(engine);
+    if (std::string why = SetUpGame(engine, cl); !why.empty()) {
+        out << nlohmann::json{{"ok", false}, {"error", "cannot start: " + why}}.dump() << "\n";
+        return 1;
+    }
     ScriptRunner runner(engine, out);
+    AddGameVerbs(runner, engine);
     if (!cl.script.empty()) return runner.RunFile(cl.script);
 
     std::string demo = cl.assets + "/" + kDemoScript;

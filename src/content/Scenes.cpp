@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "content/DemoTour.h"
+#include "content/BootScene.h"
+#include "content/CarTemplates.h"
+#include "content/DrivingScene.h"
 #include "content/MenuScene.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Engine.h"
@@ -315,8 +318,11 @@ void BuildDemo(Engine& e) {
 }  // namespace
 
 void RegisterScenes(Engine& engine) {
-    engine.scenes().Register(scenes::kDemo, scenes::kDemoIndex, BuildDemo);
+    CarTemplates::Register(engine);
+    RegisterBootAndLobbyScenes(engine);
     RegisterMenuScene(engine);
+    RegisterDrivingScenes(engine);
+    engine.scenes().Register(scenes::kDemo, scenes::kDemoIndex, BuildDemo);
 }
 
 }  // namespace smk

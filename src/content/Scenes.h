@@ -6,7 +6,8 @@ class Engine;
 
 namespace scenes {
 constexpr const char* kDemo = "Demo";
-constexpr int kDemoIndex = 0;
+// The engine demo circuit; not part of the game's own flow.
+constexpr int kDemoIndex = 9;
 }  // namespace scenes
 
 void RegisterScenes(Engine& engine);

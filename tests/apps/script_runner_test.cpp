@@ -21,7 +21,7 @@ struct ScriptSession {
 
 TEST(ScriptRunner, LoadsStepsAndChecksWithTolerance) {
     ScriptSession r;
-    EXPECT_EQ(r.Exec("load Demo\nstep 2s\nexpect get demo.distance ~ 50 1.5\nexpect get scene.index == 0\n"), 0)
+    EXPECT_EQ(r.Exec("load Demo\nstep 2s\nexpect get demo.distance ~ 50 1.5\nexpect get scene.index == 9\n"), 0)
         << r.out.str();
     EXPECT_NE(r.out.str().find("\"ok\":true"), std::string::npos);
     EXPECT_NEAR(r.engine.time().unscaledTime(), 2.0, 1.0 / 30);

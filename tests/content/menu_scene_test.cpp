@@ -153,7 +153,8 @@ TEST(MenuScene, TheStandShowsTheSelectedCar) {
     auto* stand = s.engine.FindObjectOfType<MenuCarStand>();
     ASSERT_NE(stand, nullptr);
     ASSERT_NE(stand->car(), nullptr);
-    EXPECT_TRUE(stand->showsStandIn()) << "no menu model yet: the stand-in takes its place";
+    // Every catalogue car has its menu model, so the real one stands there, not the stand-in.
+    EXPECT_FALSE(stand->showsStandIn());
     EXPECT_EQ(stand->car()->parent(), s.Find("InstancePosition"));
     EXPECT_FALSE(stand->car()->GetComponentsInChildren<MeshRenderer>().empty());
     auto data = Resources::Of(s.engine).LoadData<GameData>(GameData::kResourcePath);

@@ -1,0 +1,121 @@
+// A drive of 20 player-type cars (the catalogue's car templates, with their wheels, lamps, sounds,
+// effects and game components) on a 500,000-triangle map. Every car drives round a circle of its
+// own with its throttle open, as a drifting player would, so it keeps crossing fresh triangles.
+// The figure to watch is the mean time of one fixed step of the whole engine frame.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/CarTemplates.h"
+#include "engine/core/Engine.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/PhysicsMesh.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/resources/Resources.h"
+#include "vehicle/CarController.h"
+#include "vehicle/VehicleSettings.h"
+
+namespace smk {
+namespace {
+
+constexpr double kStep = 0.02;
+// 500 × 500 quads of 4 m: two kilometres square, 500,000 triangles.
+constexpr int kGridQuads = 500;
+constexpr float kCell = 4.0f;
+constexpr int kCars = 20;
+constexpr float kSpacing = 60.0f;  // metres between the circles' centres
+constexpr float kThrottle = 0.8f;
+constexpr float kSteer = 0.35f;
+constexpr int kSettleSteps = 250;
+
+float Height(float x, float z) {
+    return 2.0f * std::sin(x * 0.05f) * std::cos(z * 0.04f) + 0.4f * std::sin(x * 0.3f + z * 0.2f);
+}
+
+std::shared_ptr<PhysicsMesh> MapMesh() {
+    const int n = kGridQuads + 1;
+    const float half = kGridQuads * kCell * 0.5f;
+    std::vector<Vector3> v;
+    v.reserve(static_cast<size_t>(n) * n);
+    for (int i = 0; i < n; ++i) {
+        for (int k = 0; k < n; ++k) {
+            const float x = static_cast<float>(i) * kCell - half;
+            const float z = static_cast<float>(k) * kCell - half;
+            v.push_back({x, Height(x, z), z});
+        }
+    }
+    std::vector<int> t;
+    t.reserve(static_cast<size_t>(kGridQuads) * kGridQuads * 6);
+    for (int i = 0; i < kGridQuads; ++i) {
+        for (int k = 0; k < kGridQuads; ++k) {
+            const int a = i * n + k;
+            const int b = a + 1;
+            const int c = a + n;
+            const int d = c + 1;
+            t.insert(t.end(), {a, b, d, a, d, c});  // clockwise from above: faces up
+        }
+    }
+    return std::make_shared<PhysicsMesh>(std::move(v), std::move(t));
+}
+
+struct Drive {
+    Drive() : engine({1, false}) {
+        CarTemplates::Register(engine);
+        GameObject* map = engine.CreateObject("Map");
+        auto* col = map->AddComponent<MeshCollider>();
+        col->SetSharedMesh(MapMesh());
+        col->SetSharedMaterial(VehicleSettings::Of(engine).asphaltMaterial);
+        const std::vector<CarTemplates::CarSpec> specs = CarTemplates::Specs();
+        for (int i = 0; i < kCars; ++i) {
+            const CarTemplates::CarSpec& spec = specs[static_cast<size_t>(i) % specs.size()];
+            auto tpl = Resources::Of(engine).LoadTemplate(CarTemplates::kCarsFolder + spec.name);
+            const float x = static_cast<float>(i % 5) * kSpacing - 2.0f * kSpacing;
+            const float z = static_cast<float>(i / 5) * kSpacing - 1.5f * kSpacing;
+            GameObject* obj = tpl->Instantiate(engine, {x, Height(x, z) + 1.0f, z}, Quaternion::identity);
+            CarController* car = obj->GetComponent<CarController>();
+            car->externalController = true;
+            cars.push_back(car);
+        }
+        for (int s = 0; s < kSettleSteps; ++s) Frame();
+    }
+    void Frame() {
+        for (CarController* car : cars) {
+            car->throttleInput = kThrottle;
+            car->steerInput = kSteer;
+        }
+        engine.Frame(kStep);
+    }
+    double MeanSpeed() const {
+        double sum = 0.0;
+        for (const CarController* car : cars) sum += car->speed();
+        return sum / static_cast<double>(cars.size());
+    }
+    Engine engine;
+    std::vector<CarController*> cars;
+};
+
+// One whole engine frame holding one fixed step: the cars' FixedUpdate (drivetrain, 80 wheel rays,
+// tyres, helpers), the world's step, and the frame's Update and LateUpdate (wheel poses, lamps,
+// exhausts, particles, sounds).
+void BM_TwentyCarsFixedStep(benchmark::State& state) {
+    Drive drive;
+    for (auto _ : state) drive.Frame();
+    state.counters["mean_kmh"] = drive.MeanSpeed();
+}
+BENCHMARK(BM_TwentyCarsFixedStep)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+
+// The cars' own physics-step work alone (drivetrain, wheel rays and tyres, helpers), without the
+// world's step: the vehicle package's share of a step.
+void BM_TwentyCarsControllersOnly(benchmark::State& state) {
+    Drive drive;
+    for (auto _ : state) {
+        for (CarController* car : drive.cars) car->FixedUpdate();
+    }
+}
+BENCHMARK(BM_TwentyCarsControllersOnly)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+}  // namespace
+}  // namespace smk

@@ -1,0 +1,152 @@
+#include "content/DrivingScene.h"
+
+#include <cmath>
+
+#include "appearance/CarPreviewSetupperInGame.h"
+#include "content/map/MapBuilder.h"
+#include "core/GameplaySceneManager.h"
+#include "engine/core/Engine.h"
+#include "engine/net/rooms/NetworkView.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/resources/Resources.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "menu/GameData.h"
+#include "vehicle/CarCamera.h"
+
+namespace smk {
+
+namespace {
+// The scene identity of the manager, the same on every machine of a room.
+constexpr int kManagerViewId = 1;
+constexpr float kIconSize = 120.f;
+
+void Sky(Engine& e) {
+    RenderSettings& rs = RenderSettings::Of(e);
+    rs.fog = true;
+    rs.fogColor = Color(0.72f, 0.78f, 0.86f, 1);
+    rs.fogStartDistance = 150.f;
+    rs.fogEndDistance = 900.f;
+    rs.SetAmbientLight(Color(0.42f, 0.45f, 0.52f, 1));
+    GameObject* sun = e.CreateObject("Sun");
+    sun->transform().SetEulerAngles({50.f, -30.f, 0.f});
+    auto* light = sun->AddComponent<Light>();
+    light->type = LightType::Directional;
+    light->color = Color(1.f, 0.96f, 0.88f, 1);
+    light->intensity = 1.1f;
+    light->shadows = LightShadows::Soft;
+}
+
+CarCamera* ChaseCamera(Engine& e) {
+    GameObject* cam = e.CreateObject("Main Camera");
+    cam->SetTag("MainCamera");
+    auto* c = cam->AddComponent<Camera>();
+    c->farClipPlane = 1200.f;
+    c->fieldOfView = 60.f;
+    c->clearFlags = CameraClearFlags::SolidColor;
+    c->backgroundColor = Color(0.55f, 0.68f, 0.85f, 1);
+    return cam->AddComponent<CarCamera>();
+}
+
+GameObject* Panel(Engine& e, const char* name, GameObject* parent) {
+    GameObject* g = e.CreateObject(name, parent);
+    g->AddComponent<RectTransform>();
+    return g;
+}
+
+// A round badge in one colour: the drift and grip icons.
+std::shared_ptr<Texture> BadgeTexture(const char* name, const Color& c) {
+    constexpr int kSize = 32;
+    auto t = std::make_shared<Texture>(name, kSize, kSize);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            float dx = x - kSize / 2.f + 0.5f, dy = y - kSize / 2.f + 0.5f;
+            float r = std::sqrt(dx * dx + dy * dy) / (kSize / 2.f);
+            t->SetPixel(x, y, r <= 1.f ? (r > 0.8f ? Color::white : c) : Color::clear);
+        }
+    return t;
+}
+
+// The car tile of the drive's picker: a button with the car's icon and grip badge.
+std::shared_ptr<Template> IconTemplate(std::shared_ptr<Texture> drift, std::shared_ptr<Texture> grip) {
+    return std::make_shared<Template>("CarPreviewInGame", [drift, grip](Engine& e, GameObject* parent) {
+        GameObject* tile = Panel(e, "CarIcon", parent);
+        RectTransform::Of(*tile).Place({0, 0.5f}, {0, 0.5f}, {0, 0}, {kIconSize, kIconSize * 0.6f});
+        tile->AddComponent<Image>()->color = Color(0.1f, 0.1f, 0.12f, 0.7f);
+        auto* setup = tile->AddComponent<CarPreviewSetupperInGame>();
+        GameObject* preview = Panel(e, "Preview", tile);
+        RectTransform::Of(*preview).Stretch({4, 4}, {-4, -4});
+        setup->Preview = preview->AddComponent<RawImage>();
+        GameObject* label = Panel(e, "CarName", tile);
+        RectTransform::Of(*label).Stretch({6, 4}, {-6, -4});
+        auto* text = label->AddComponent<Text>();
+        text->fontSize = 22;
+        text->alignment = TextAnchor::LowerLeft;
+        GameObject* badge = Panel(e, "GripIcon", tile);
+        RectTransform::Of(*badge).Place({1, 1}, {1, 1}, {-4, -4}, {24, 24});
+        setup->GripIcon = badge->AddComponent<Image>();
+        setup->GripTypeIcons[0] = drift;
+        setup->GripTypeIcons[1] = grip;
+        return tile;
+    });
+}
+
+void Hud(Engine& e, GameplaySceneManager& m) {
+    GameObject* canvas = Panel(e, "DriveCanvas", nullptr);
+    RectTransform::Of(*canvas).Stretch();
+    canvas->AddComponent<Canvas>()->sortingOrder = 10;
+    GameObject* icons = Panel(e, "CarPreviewIconContainer", canvas);
+    RectTransform::Of(*icons).Place({0.5f, 1}, {0.5f, 1}, {0, -20}, {1200, kIconSize * 0.6f});
+    m.CarPreviewIconContainer = icons;
+    m.gripIcons[0] = BadgeTexture("DriftIcon", Color(1.f, 0.45f, 0.1f, 1));
+    m.gripIcons[1] = BadgeTexture("GripIcon", Color(0.2f, 0.75f, 1.f, 1));
+    m.OriginalCarPreviewUI = IconTemplate(m.gripIcons[0], m.gripIcons[1]);
+    GameObject* grip = Panel(e, "gripIcon", canvas);
+    RectTransform::Of(*grip).Place({0, 1}, {0, 1}, {30, -30}, {64, 64});
+    m.gripIcon = grip->AddComponent<Image>();
+    m.UpdateGripIcon();
+    // The fade covers everything, last in the tree so it draws on top.
+    GameObject* fade = Panel(e, "Fade", canvas);
+    RectTransform::Of(*fade).Stretch();
+    auto* img = fade->AddComponent<Image>();
+    img->color = Color(0, 0, 0, 1);
+    m.Fade = img;
+}
+}  // namespace
+
+void BuildDrivingScene(Engine& e) {
+    Sky(e);
+    MapData data;
+    std::string error;
+    BuiltMap map;
+    if (MapBuilder::Load(e, scenes::kOpenMap, data, error)) {
+        map = MapBuilder::Build(e, data);
+    } else {
+        e.log().Error("The open map could not be loaded: " + error);
+    }
+    CarCamera* camera = ChaseCamera(e);
+    GameObject* managerObj = e.CreateObject("GameplaySceneManager");
+    auto* view = managerObj->AddComponent<NetworkView>();
+    view->viewId = kManagerViewId;
+    auto* m = managerObj->AddComponent<GameplaySceneManager>();
+    m->view = view;
+    m->gameData = Resources::Of(e).LoadData<GameData>(GameData::kResourcePath);
+    for (GameObject* sp : map.spawnPoints) m->DefaultSpawnPoint.emplace_back(sp);
+    m->playerCamera = camera;
+    Hud(e, *m);
+    e.inspector().Publish("map.outOfMapHeight", managerObj,
+                          [h = map.outOfMapHeight] { return InspectValue{static_cast<double>(h)}; });
+}
+
+void RegisterDrivingScenes(Engine& engine) {
+    engine.scenes().Register(scenes::kFreeRoam, scenes::kFreeRoamIndex, BuildDrivingScene);
+    engine.scenes().Register(scenes::kFreeRoamOnline, scenes::kFreeRoamOnlineIndex, BuildDrivingScene);
+}
+
+}  // namespace smk

@@ -1,0 +1,41 @@
+#pragma once
+// A handling preset: the driving helpers and assists a car gets when the preset is chosen
+// (index 1 grip, index 2 drift, as the handling switch of the driving scene names them).
+#include <string>
+
+namespace smk {
+
+struct BehaviourPreset {
+    std::string name;
+    // Steer helper: the velocity follows a share of the body's turn each step (linear), and the
+    // turn rate is pulled toward the one the front wheels ask for (angular).
+    bool steeringHelper = true;
+    float steerHelperLinearVelStrength = 0.1f;
+    float steerHelperAngularVelStrength = 0.1f;
+    // Traction helper: the front tyres let go of part of their side grip while the car spins,
+    // so a slide does not snap round.
+    bool tractionHelper = true;
+    float tractionHelperStrength = 0.1f;
+    // Assists.
+    bool ABS = true;
+    bool ESP = false;
+    bool TCS = true;
+    // Counter-steering: the front wheels turn into a slide by this share of the drift angle.
+    bool counterSteering = false;
+    float counterSteeringFactor = 0.5f;
+    // Multipliers on the ground's stiffness for each axle's side grip and for forward grip.
+    float frontSidewaysGrip = 1.0f;
+    float rearSidewaysGrip = 1.0f;
+    float forwardGrip = 1.0f;
+    // Angular drag of the body (damps spins).
+    float angularDrag = 0.1f;
+    // Share of the forward pull lost to a slide that the car gets back while drifting under throttle.
+    float driftSpeedKeep = 0.0f;
+    // Turn (rad/s² at full steer) added while the handbrake is pulled, so the tail comes round
+    // when the player asks for it; the added turn stops at kMaxAssistYawRate.
+    float handbrakeYawAssist = 0.0f;
+    // Multiplier on the car's anti-roll bars.
+    float antiRollFactor = 1.0f;
+};
+
+}  // namespace smk

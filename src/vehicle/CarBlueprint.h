@@ -1,0 +1,64 @@
+#pragma once
+// Everything that makes one car model drive the way it does: body, mass and balance, wheels and
+// suspension, tyres, engine and gearbox, brakes, steering and extras. CarBuilder turns it into a
+// car object; the content's car templates fill one per catalogue car.
+//
+// The car's frame: x to the right, y up, z forward; y = 0 is the road under the car when the
+// springs rest at their target position, z = 0 halfway between the axles.
+#include <string>
+#include <vector>
+
+#include "engine/math/Vector3.h"
+#include "vehicle/CarDrivetrain.h"
+#include "vehicle/WheelFrictionCurve.h"
+
+namespace smk {
+
+enum class DriveType { RearWheel, FrontWheel, AllWheel };
+
+struct CarBlueprint {
+    std::string name = "Car";
+    // ---- body ----
+    float mass = 1200.0f;
+    Vector3 bodySize{1.8f, 1.1f, 4.2f};
+    float groundClearance = 0.18f;  // from the road to the bottom of the body at rest
+    float centerOfMassHeight = 0.42f;
+    float centerOfMassForward = 0.0f;  // z of the centre of mass
+    // Share of a solid box's turning inertia the car has about each axis: a car's mass sits low and
+    // between the axles, and a little less inertia makes it answer the wheel sooner.
+    Vector3 inertiaShare{0.8f, 0.7f, 0.8f};
+    // ---- wheels ----
+    float wheelbase = 2.6f;
+    float frontTrack = 1.56f;
+    float rearTrack = 1.56f;
+    float wheelRadius = 0.33f;
+    float wheelWidth = 0.24f;
+    float wheelMass = 20.0f;
+    float suspensionDistance = 0.2f;
+    float springFrequency = 1.6f;  // Hz of the body bouncing on its springs
+    float dampingRatio = 0.55f;
+    float targetPosition = 0.5f;
+    // Share of the centre of mass height at which the tyres push (0 at the road).
+    float forceHeightShare = 0.6f;
+    WheelFrictionCurve forwardFriction{0.15f, 0.6f, 0.6f, 0.5f, 1.0f};
+    WheelFrictionCurve sidewaysFriction{0.14f, 0.62f, 0.55f, 0.56f, 1.0f};
+    DriveType drive = DriveType::RearWheel;
+    // ---- engine and gearbox ----
+    CarDrivetrain drivetrain;
+    float maxspeed = 220.0f;
+    // ---- brakes, steering, body ----
+    float brakeTorque = 2600.0f;
+    float handbrakeTorque = 5000.0f;
+    float antiRollFront = 30000.0f;  // N/m
+    float antiRollRear = 22000.0f;
+    float dragCoefficient = 0.36f;
+    float downforce = 0.6f;
+    float steerAngle = 40.0f;
+    float highspeedsteerAngle = 10.0f;
+    float highspeedsteerAngleAtspeed = 180.0f;
+    // ---- extras ----
+    bool useNOS = true;
+    bool useTurbo = false;
+};
+
+}  // namespace smk

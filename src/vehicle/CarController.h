@@ -1,0 +1,214 @@
+#pragma once
+// The vehicle controller of one car: engine, gearbox, steering, brakes, assists and helpers on
+// top of the car's wheel colliders, and the readings the game takes from a car (speed, revs, gear,
+// drift, road and ground contact, nitro, heat, fuel, lights).
+//
+// Each physics step it reads its inputs (from the player's controls while `canControl` and no
+// external controller drives it; an AI driver or a script writes them otherwise), runs the
+// drivetrain, sets every wheel's torques, steer and grip from the shared ground-friction table and
+// the chosen handling preset, steps the wheels, adds the anti-roll bars, the helpers and the air's
+// drag, and then works out its readings. Every frame it poses the wheel models and runs the horn.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Vector3.h"
+#include "vehicle/CarDrivetrain.h"
+#include "vehicle/CarWheel.h"
+#include "vehicle/DriftDetector.h"
+#include "vehicle/InterfaceRef.h"
+#include "vehicle/TouchInputRecord.h"
+
+namespace smk {
+
+class CarAudio;
+class IHornSound;
+class IWheelDirtReceiver;
+class Rigidbody;
+class VehicleSettings;
+class WheelCollider;
+
+class CarController : public Component {
+public:
+    static constexpr float kMsToKmh = 3.6f;
+    static constexpr float kMaxNitro = 100.0f;
+    static constexpr float kMaxTurboBoost = 30.0f;
+    static constexpr float kAmbientHeat = 15.0f;
+    static constexpr float kMaxHeat = 110.0f;
+    static constexpr float kDriftOnSpeed = DriftDetector::kOnSpeed;
+    // The handbrake's turn assist adds no turn beyond this rate (rad/s).
+    static constexpr float kMaxAssistYawRate = 1.6f;
+
+    enum class Indicators { Off, Left, Right, All };
+
+    // ---- who drives ----
+    bool canControl = false;
+    bool externalController = false;
+    bool engineRunning = true;
+
+    // ---- inputs of the current step ----
+    float throttleInput = 0.0f;
+    float brakeInput = 0.0f;
+    float steerInput = 0.0f;  // -1 left .. 1 right
+    float handbrakeInput = 0.0f;
+    float boostInput = 0.0f;
+    float clutchInput = 0.0f;  // worked out: 1 while the clutch slips
+
+    // ---- engine and gearbox ----
+    CarDrivetrain drivetrain;
+    float maxspeed = 220.0f;  // km/h
+
+    // ---- wheels ----
+    std::vector<CarWheel> wheels;
+    float brakeTorque = 2500.0f;      // N·m per wheel at full brake
+    float handbrakeTorque = 5000.0f;  // N·m per handbrake wheel
+    float antiRollFrontHorizontal = 3000.0f;  // N per unit of compression difference across the axle
+    float antiRollRearHorizontal = 2000.0f;
+
+    // ---- steering ----
+    float steerAngle = 40.0f;  // degrees at standstill
+    float steeringSensitivity = 1.5f;
+    float highspeedsteerAngle = 10.0f;
+    float highspeedsteerAngleAtspeed = 180.0f;  // km/h from which highspeedsteerAngle applies
+
+    // ---- helpers and assists (set from the handling preset; the car setup may override) ----
+    bool steeringHelper = true;
+    float steerHelperLinearVelStrength = 0.1f;
+    float steerHelperAngularVelStrength = 0.1f;
+    bool tractionHelper = true;
+    float tractionHelperStrength = 0.1f;
+    bool ABS = true;
+    bool ESP = false;
+    bool TCS = true;
+    bool counterSteering = false;
+    float counterSteeringFactor = 0.5f;
+    float frontSidewaysGrip = 1.0f;
+    float rearSidewaysGrip = 1.0f;
+    float forwardGrip = 1.0f;
+    float driftSpeedKeep = 0.0f;
+    float handbrakeYawAssist = 0.0f;
+    float antiRollFactor = 1.0f;
+
+    // ---- body ----
+    float dragCoefficient = 0.35f;  // N per (m/s)²
+    float downforce = 0.5f;         // N per (m/s)², pressing the car down
+
+    // ---- nitro, turbo, heat, fuel ----
+    bool useNOS = false;
+    float NoS = kMaxNitro;
+    float NoSConsumption = 25.0f;  // per second while boosting
+    float NoSRegenerate = 8.0f;    // per second while not boosting
+    // The nitro pushes the car along its heading with this acceleration (m/s²) while it burns, on
+    // top of the engine: a boost that does not just spin the wheels.
+    float nitroAcceleration = 3.5f;
+    bool useTurbo = false;
+    bool useEngineHeat = false;
+    bool useFuelConsumption = false;
+    float fuelTankCapacity = 62.0f;  // litres
+    float fuelTank = 62.0f;
+    float fuelConsumptionRate = 0.05f;  // litres per second at full throttle and revs
+
+    // ---- lights ----
+    bool lowBeamHeadLightsOn = false;
+    bool highBeamHeadLightsOn = false;
+    Indicators indicatorsOn = Indicators::Off;
+
+    // ---- events ----
+    Event<> repaired;
+    // True when a gear change starts, false when it ends (the seated driver's gear hand).
+    Event<bool> gearChanging;
+
+    // ---- readings ----
+    Rigidbody* rigidbody() const;
+    float speed() const { return speed_; }  // km/h
+    int direction() const { return drivetrain.direction(); }
+    int currentGear() const { return drivetrain.currentGear(); }
+    float engineRPM() const { return drivetrain.engineRPM(); }
+    float maxEngineRPM() const { return drivetrain.maxEngineRPM; }
+    bool changingGear() const { return drivetrain.changingGear(); }
+    bool NGear() const { return drivetrain.inNeutral(); }
+    bool isDrifting() const { return drift_.drifting(); }
+    float driftAngle() const { return drift_.angle(); }  // degrees, 0 when not moving
+    // Signed: positive when the car slides to the right of where it points.
+    float driftAngleSigned() const { return drift_.signedAngle(); }
+    bool isOnRoad() const { return onRoad_; }
+    bool isGrounded() const { return allGrounded_; }
+    bool anyWheelGrounded() const { return anyGrounded_; }
+    bool ABSAct() const { return absAct_; }
+    bool ESPAct() const { return espAct_; }
+    bool TCSAct() const { return tcsAct_; }
+    bool nitroActive() const { return nitroActive_; }
+    float turboBoost() const { return turboBoost_; }
+    float engineHeat() const { return engineHeat_; }
+    float steerAngleNow() const { return steerAngleNow_; }
+
+    // ---- operations ----
+    // Puts the chosen handling preset's helpers and assists on this car.
+    void ApplyBehavior();
+    // Fixes the car up: nitro and fuel full, engine cool and running; raises `repaired`.
+    void Repair();
+    // Asks for the horn: flashes the high beams for the horn's length unless it already sounds.
+    void Honk();
+    void StartEngine() { engineRunning = true; }
+    void KillEngine() { engineRunning = false; }
+    // Still: velocities zero, gearbox back in first (a respawn, a race grid).
+    void Halt();
+    // Finds the wheels among the car's children when the template did not list them.
+    void CollectWheels();
+
+    void Awake() override;
+    void Start() override;
+    void FixedUpdate() override;
+    void Update() override;
+    void OnDestroy() override;
+    void OnCollisionEnter(const Collision& collision) override;
+
+private:
+    Routine HighBeamFlash(double seconds);
+    void PrepareWheels();
+    void ReadPlayerInputs();
+    void Drive(float dt);
+    void SetWheelTorques(float torque, float footBrake);
+    void Steer(float dt);
+    void SetWheelGrip();
+    void Helpers(Rigidbody& body, float dt);
+    void UpdateReadings(Rigidbody& body, float dt);
+    void UpdateSupplies(float dt);
+    void PoseWheelModels();
+    float MaxSteerForSpeed() const;
+    IHornSound* Horn();
+    float DrivenWheelRPM(float& slip) const;
+
+    Ref<Rigidbody> body_;
+    Ref<CarAudio> audio_;
+    std::shared_ptr<VehicleSettings> settings_;
+    InterfaceRef<IWheelDirtReceiver> dirt_;
+    InterfaceRef<IHornSound> horn_;
+    bool hornLooked_ = false;
+    float speed_ = 0.0f;
+    float forwardSpeed_ = 0.0f;
+    DriftDetector drift_;
+    bool onRoad_ = false;
+    bool allGrounded_ = false;
+    bool anyGrounded_ = false;
+    bool absAct_ = false;
+    bool espAct_ = false;
+    bool tcsAct_ = false;
+    bool nitroActive_ = false;
+    bool wasChangingGear_ = false;
+    float turboBoost_ = 0.0f;
+    float engineHeat_ = kAmbientHeat;
+    float steerSmoothed_ = 0.0f;
+    float steerAngleNow_ = 0.0f;
+    float lastYaw_ = 0.0f;
+    bool hasLastYaw_ = false;
+    float wheelbase_ = 2.5f;
+    bool wheelsReady_ = false;
+    RoutineHandle flash_;
+    int behaviorSub_ = 0;
+};
+
+}  // namespace smk

@@ -1,0 +1,32 @@
+#include "vehicle/CarWheelEffects.h"
+
+#include "engine/render/ParticleSystem.h"
+#include "vehicle/IWheelDirtReceiver.h"
+#include "vehicle/VehicleSettings.h"
+#include "vehicle/WheelCollider.h"
+
+namespace smk::CarWheelEffects {
+
+bool Slipping(const CarWheel& wheel, const VehicleSettings& settings) {
+    const WheelCollider* w = wheel.collider.Get();
+    return w && w->isGrounded() && w->totalSlip() > settings.Ground(wheel.groundIndex).slip;
+}
+
+void Step(std::vector<CarWheel>& wheels, const VehicleSettings& settings, IWheelDirtReceiver* dirt, float dt) {
+    for (CarWheel& w : wheels) {
+        if (!w.collider) continue;
+        const bool slipping = Slipping(w, settings);
+        if (ParticleSystem* ps = w.groundParticles.Get()) {
+            if (slipping) {
+                ps->transform().SetPosition(w.collider->lastHit().point);
+                ps->main.startColor = settings.Ground(w.groundIndex).particleColor;
+                if (!ps->isEmitting()) ps->Play();
+            } else if (ps->isEmitting()) {
+                ps->Stop();
+            }
+        }
+        if (slipping && dirt && w.groundIndex == VehicleSettings::kOffRoadEntry) dirt->AddWheelDirt(dt);
+    }
+}
+
+}  // namespace smk::CarWheelEffects
