@@ -20,6 +20,7 @@
 #include "engine/render/StandardShaders.h"
 #include "engine/resources/Resources.h"
 #include "menu/GameData.h"
+#include "stunts/StuntPointManager.h"
 #include "vehicle/CarBuilder.h"
 #include "vehicle/CarController.h"
 #include "vehicle/CarDriverCharacter.h"
@@ -415,6 +416,7 @@ GameObject* BuildCar(Engine& engine, const CarSpec& spec, GameObject* parent) {
     tag->transform().SetLocalPosition({0, spec.blueprint.bodySize.y + 1.2f, 0});
     root->AddComponent<NetworkView>();
     root->AddComponent<CarNetworkSync>()->playerNickname = tag;
+    root->AddComponent<StuntPointManager>();
     GameObject* seat = engine.CreateObject("Driver Seat", root);
     seat->transform().SetLocalPosition({-0.3f * spec.blueprint.bodySize.x, spec.blueprint.groundClearance + 0.35f, 0.0f});
     seat->AddComponent<CarDriverCharacter>()->SetEnabled(false);

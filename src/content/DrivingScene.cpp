@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "appearance/CarPreviewSetupperInGame.h"
+#include "content/OtherCarsWatch.h"
+#include "content/StuntContent.h"
 #include "content/map/MapBuilder.h"
 #include "core/GameplaySceneManager.h"
 #include "engine/core/Engine.h"
@@ -135,6 +137,7 @@ void BuildDrivingScene(Engine& e) {
     auto* view = managerObj->AddComponent<NetworkView>();
     view->viewId = kManagerViewId;
     auto* m = managerObj->AddComponent<GameplaySceneManager>();
+    managerObj->AddComponent<OtherCarsWatch>();
     m->view = view;
     m->gameData = Resources::Of(e).LoadData<GameData>(GameData::kResourcePath);
     for (GameObject* sp : map.spawnPoints) m->DefaultSpawnPoint.emplace_back(sp);
@@ -142,6 +145,7 @@ void BuildDrivingScene(Engine& e) {
     Hud(e, *m);
     e.inspector().Publish("map.outOfMapHeight", managerObj,
                           [h = map.outOfMapHeight] { return InspectValue{static_cast<double>(h)}; });
+    AddStuntScoring(e, e.Find("DriveCanvas"), data);
 }
 
 void RegisterDrivingScenes(Engine& engine) {

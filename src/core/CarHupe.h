@@ -4,6 +4,7 @@
 // controller to honk, which flashes the high beams for the clip's length while it sounds.
 #include <memory>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "vehicle/IHornSound.h"
@@ -11,7 +12,6 @@
 namespace smk {
 
 class AudioClip;
-class AudioSource;
 
 class CarHupe : public Component, public IHornSound {
 public:

@@ -55,12 +55,17 @@ void CarController::Awake() {
 }
 
 void CarController::OnDestroy() {
-    VehicleSettings::Of(engine()).behaviorChanged.Unsubscribe(behaviorSub_);
+    settings_->behaviorChanged.Unsubscribe(behaviorSub_);
+    settings_->weatherHeadlightsChanged.Unsubscribe(headlightSub_);
     VehicleRegistry::Of(engine()).Remove(this);
 }
 
 void CarController::Start() {
     dirt_ = InterfaceRef<IWheelDirtReceiver>(GetComponent<IWheelDirtReceiver>());
+    // The low beams follow the weather from the start and on every change.
+    lowBeamHeadLightsOn = settings_->weatherHeadlights();
+    headlightSub_ = settings_->weatherHeadlightsChanged.Subscribe(
+        [this] { lowBeamHeadLightsOn = settings_->weatherHeadlights(); });
     PrepareWheels();
     drivetrain.Reset();
 }

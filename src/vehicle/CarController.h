@@ -209,6 +209,7 @@ private:
     bool wheelsReady_ = false;
     RoutineHandle flash_;
     int behaviorSub_ = 0;
+    int headlightSub_ = 0;
 };
 
 }  // namespace smk

@@ -54,6 +54,18 @@ bool VehicleSettings::SetMobileController(int mode) {
     return true;
 }
 
+bool VehicleSettings::SetControllerType(int type) {
+    if (type != static_cast<int>(ControllerType::Keyboard) && type != static_cast<int>(ControllerType::Mobile)) return false;
+    controllerType_ = static_cast<ControllerType>(type);
+    SetMobileControllerEnabled(controllerType_ == ControllerType::Mobile);
+    return true;
+}
+
+void VehicleSettings::SetWeatherHeadlights(bool on) {
+    weatherHeadlights_ = on;
+    weatherHeadlightsChanged.Invoke();
+}
+
 bool VehicleSettings::SetBehavior(int index) {
     if (index < 0 || index >= static_cast<int>(behaviorTypes.size())) return false;
     behaviorSelectedIndex_ = index;

@@ -24,6 +24,9 @@ class VehicleSettings {
 public:
     enum class MobileController { TouchScreen = 0, Gyro = 1, SteeringWheel = 2, Joystick = 3 };
     enum class Units { KMH = 0, MPH = 1 };
+    // Where the player's inputs come from: the keyboard and game controllers, or the on-screen
+    // controls (which also turns the mobile controller on).
+    enum class ControllerType { Keyboard = 0, Mobile = 1 };
 
     // Entries of the default ground table.
     static constexpr int kAsphaltEntry = 0;
@@ -55,6 +58,9 @@ public:
     bool SetMobileController(int mode);
     // Raised after the mode or the on/off switch changed.
     Event<> controllerChanged;
+    ControllerType controllerType() const { return controllerType_; }
+    // Types 0 and 1; any other value changes nothing and returns false.
+    bool SetControllerType(int type);
     float gyroSensitivity = kDefaultGyroSensitivity;
     Units units = Units::KMH;
     bool useMPH() const { return units == Units::MPH; }
@@ -82,6 +88,13 @@ public:
     std::shared_ptr<PhysicsMaterial> asphaltMaterial;
     bool IsAsphalt(const PhysicsMaterial* material) const;
 
+    // ---- headlights of the weather ----
+    // Whether the weather asks every car for its low beams; cars take it when they start and on
+    // every change.
+    bool weatherHeadlights() const { return weatherHeadlights_; }
+    void SetWeatherHeadlights(bool on);
+    Event<> weatherHeadlightsChanged;
+
     // ---- scene values ----
     float respawnHeight = kDefaultRespawnHeight;
     std::vector<std::shared_ptr<AudioClip>> nearMissClips;
@@ -103,6 +116,8 @@ private:
 
     bool mobileControllerEnabled_ = false;
     MobileController mobileController_ = MobileController::TouchScreen;
+    ControllerType controllerType_ = ControllerType::Keyboard;
+    bool weatherHeadlights_ = false;
     int behaviorSelectedIndex_ = kDriftBehaviour;
     GroundMaterialFrictions fallbackGround_;
 };

@@ -112,6 +112,19 @@ TEST(CarController, TakesTheChosenHandlingPresetNowAndOnEveryChange) {
                     settings.behaviorTypes[VehicleSettings::kDriftBehaviour].handbrakeYawAssist);
 }
 
+TEST(CarController, TheLowBeamsFollowTheWeatherFromTheStartAndOnEveryChange) {
+    Scene s;
+    VehicleSettings& settings = VehicleSettings::Of(s.engine);
+    settings.SetWeatherHeadlights(true);
+    BuiltCar car = s.Car();
+    s.Steps(1);
+    EXPECT_TRUE(car.controller->lowBeamHeadLightsOn);
+    settings.SetWeatherHeadlights(false);
+    EXPECT_FALSE(car.controller->lowBeamHeadLightsOn);
+    settings.SetWeatherHeadlights(true);
+    EXPECT_TRUE(car.controller->lowBeamHeadLightsOn);
+}
+
 TEST(CarController, RepairFillsItUpAndTellsTheCar) {
     Scene s;
     BuiltCar car = s.Car();

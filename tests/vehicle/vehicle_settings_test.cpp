@@ -27,6 +27,17 @@ TEST(VehicleSettings, TakesControllerModesZeroToThreeAndTellsWhenTheyChange) {
     EXPECT_EQ(&VehicleSettings::Of(engine), &s);
 }
 
+TEST(VehicleSettings, TheMobileControllerTypeSwitchesTheOnScreenControlsOn) {
+    Engine engine({1, false});
+    VehicleSettings& s = VehicleSettings::Of(engine);
+    EXPECT_TRUE(s.SetControllerType(static_cast<int>(VehicleSettings::ControllerType::Mobile)));
+    EXPECT_TRUE(s.mobileControllerEnabled());
+    EXPECT_TRUE(s.SetControllerType(static_cast<int>(VehicleSettings::ControllerType::Keyboard)));
+    EXPECT_FALSE(s.mobileControllerEnabled());
+    EXPECT_FALSE(s.SetControllerType(9));
+    EXPECT_EQ(s.controllerType(), VehicleSettings::ControllerType::Keyboard);
+}
+
 TEST(VehicleSettings, FindsTheGroundEntryByTheMaterialsName) {
     Engine engine({1, false});
     const VehicleSettings& s = VehicleSettings::Of(engine);

@@ -1,4 +1,8 @@
 // The runner's verbs that need only the engine core: scenes, time, inputs, published values.
+#include <chrono>
+#include <cmath>
+#include <thread>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
@@ -51,6 +55,21 @@ void ScriptRunner::AddCoreVerbs() {
             engine_.Step(frames, frameSeconds_);
         } else {
             engine_.StepSeconds(seconds, frameSeconds_);
+        }
+        return {};
+    });
+    // Like step, but paced to the wall clock: for scripts that meet other processes (rooms).
+    AddCommand("wait", 1, [this](const Args& a) -> std::string {
+        int frames = 0;
+        double seconds = 0;
+        if (!ParseDuration(a[0], frameSeconds_, frames, seconds)) return "expected a duration like 2s or 120f";
+        if (frames < 0) frames = static_cast<int>(std::ceil(seconds / frameSeconds_ - 1e-9));
+        const auto frame = std::chrono::duration<double>(frameSeconds_);
+        auto next = std::chrono::steady_clock::now();
+        for (int i = 0; i < frames && !engine_.quitRequested(); ++i) {
+            engine_.Frame(frameSeconds_);
+            next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(frame);
+            std::this_thread::sleep_until(next);
         }
         return {};
     });

@@ -1,0 +1,235 @@
+#include "stunts/StuntManager.h"
+
+#include <cmath>
+#include <cstdint>
+#include "core/ManageTrailerMode.h"
+#include "core/SavedStateKeys.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/math/NumberFormat.h"
+#include "engine/math/Rounding.h"
+#include "engine/render/Animator.h"
+#include "engine/store/ISavedStore.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "stunts/StuntFrame.h"
+
+namespace smk {
+
+namespace keys = SavedStateKeys;
+
+namespace {
+void PlayState(const Ref<Animator>& a, const std::string& state) {
+    if (a) a->Play(state);
+}
+// Restarts a one-shot state even when it is the current one.
+void Restart(const Ref<Animator>& a, const std::string& state) {
+    if (a) a->Play(state, -1, 0.0f);
+}
+void SetAlpha(const Ref<Image>& image, float alpha) {
+    if (image) image->color.a = alpha;
+}
+bool Silent(const Ref<AudioSource>& s) { return s && !s->isPlaying(); }
+void ZeroLocalHeight(const Ref<GameObject>& g) {
+    if (!g) return;
+    Vector3 p = g->transform().localPosition();
+    p.y = 0.0f;
+    g->transform().SetLocalPosition(p);
+}
+}  // namespace
+
+StuntManager* StuntManager::Of(Engine& engine) { return engine.FindObjectOfType<StuntManager>(); }
+
+StuntManager::StuntManager()
+    : ActualStuntPoints("ActualStuntPoints", [this](std::string_view line) { engine().log().Warning(line); }),
+      PlayerCurrency("PlayerCurrency", [this](std::string_view line) { engine().log().Warning(line); }) {}
+
+ISavedStore* StuntManager::Store() const { return engine().services().Get<ISavedStore>(); }
+
+bool StuntManager::InTrailerMode() const { return trailerMode && trailerMode->TrailerModeEnabled; }
+
+void StuntManager::Start() {
+    trailerMode = GetComponent<ManageTrailerMode>();
+    LoadPlayerCurrency();
+    MaxPointMultiplier = kMaxPointMultiplier;
+    PublishValues();
+    StartRoutine(WarmUp());
+}
+
+Routine StuntManager::WarmUp() {
+    co_await WaitForSeconds(kWarmUpSeconds);
+    IsActive = true;
+}
+
+void StuntManager::PublishValues() {
+    Inspector& in = engine().inspector();
+    in.Publish("stunt.points", this, [this] { return InspectValue{static_cast<long long>(ActualStuntPoints.Get())}; });
+    in.Publish("stunt.multiplier", this, [this] { return InspectValue{static_cast<long long>(ActualPointMultiplier)}; });
+    in.Publish("stunt.coins", this, [this] { return InspectValue{static_cast<long long>(PlayerCurrency.Get())}; });
+    in.Publish("stunt.active", this, [this] { return InspectValue{IsActive}; });
+}
+
+void StuntManager::LoadPlayerCurrency() {
+    ISavedStore* store = Store();
+    PlayerCurrency = store ? store->GetInt(keys::kCoins, keys::kCoinsDefaultInStunts) : keys::kCoinsDefaultInStunts;
+    UpdatePlayerCurrencyText();
+}
+
+void StuntManager::UpdatePlayerCurrencyText() {
+    if (PlayerCurrencyTextBank) PlayerCurrencyTextBank->text = FormatN0(PlayerCurrency.Get());
+}
+
+void StuntManager::Update() {
+    if (!IsActive) return;
+    const float step = engine().time().fixedDeltaTime();
+    if (!InTrailerMode()) AddFramePoints(step);
+    RunIdleTimer(step);
+    RefreshHud();
+    RunMultiplier(step);
+    BlendPanel();
+    StuntIcon();
+}
+
+void StuntManager::AddFramePoints(float step) {
+    const int e = StuntFrame::FramePoints({Speed, DriftingNow, DriftAngle, isOnRoad, IsGrounded, JumpHeight});
+    IsMakingPoints = e != 0;
+    if (e == 0) return;
+    AddPoints(std::abs(e));
+    if (!StuntPointSource) return;
+    const float pitch = StuntPointSource->pitch() + kPitchRise * step;
+    StuntPointSource->SetPitch(pitch < kMinPitch ? kMinPitch : (pitch > kMaxPitch ? kMaxPitch : pitch));
+    if (Silent(StuntPointSource)) StuntPointSource->Play();
+}
+
+void StuntManager::AddPoints(int p) {
+    const std::int64_t sum = static_cast<std::int64_t>(ActualStuntPoints.Get()) + p;
+    ActualStuntPoints = ClampToInt(sum);
+}
+
+void StuntManager::RunIdleTimer(float step) {
+    if (IsMakingPoints) {
+        RemainingPointTime = kPointTime;
+    } else if (RemainingPointTime >= 0.0f) {
+        RemainingPointTime -= kIdleRunDown * step;
+    } else if (ActualStuntPoints.Get() > 0) {
+        EndPoints();
+    }
+}
+
+void StuntManager::RefreshHud() {
+    const bool showing = RemainingPointTime > 0.0f;
+    if (StuntPointUI && StuntPointUI->activeSelf() != showing) StuntPointUI->SetActive(showing);
+    const int points = ActualStuntPoints.Get();
+    if (PointText && points != shownPoints_) {
+        PointText->text = FormatN0(points);
+        shownPoints_ = points;
+    }
+    if (MultiplierText && ActualPointMultiplier != shownMultiplier_) {
+        MultiplierText->text = FormatN0(ActualPointMultiplier);
+        shownMultiplier_ = ActualPointMultiplier;
+    }
+    if (showing) return;
+    PlayState(StuntPointAnimation, idle_);
+    PlayState(StuntPointMultiplierAnimation, idle_);
+    PlayState(StuntPointDisplayAnimation, idle_);
+    PlayState(StuntIconAnimation, idle_);
+    ZeroLocalHeight(StuntPointDisplayerUI);
+    ZeroLocalHeight(StuntPointMultiplayerUI);
+    SetAlpha(BrokeScreenIUI, 0.0f);
+    SetAlpha(StuntIconImage, 0.0f);
+}
+
+void StuntManager::RunMultiplier(float step) {
+    if (!IsMakingPoints || ActualPointMultiplier >= MaxPointMultiplier) return;
+    if (NextMultiplierTime >= 0.0f) {
+        NextMultiplierTime -= kMultiplierRunDown * step;
+        return;
+    }
+    ActualPointMultiplier = ActualPointMultiplier < 0 ? 1 : ActualPointMultiplier + 1;
+    NextMultiplierTime = kMultiplierTimePerStep * static_cast<float>(ActualPointMultiplier);
+    Restart(StuntPointMultiplierAnimation, multiplierIncrease_);
+    if (!InTrailerMode() && MultiplierPointSource) MultiplierPointSource->Play();
+}
+
+void StuntManager::BlendPanel() {
+    const float x = (kPointTime - RemainingPointTime) / kPointTime;
+    if (StuntPointAnimation) StuntPointAnimation->SetFloat(blend_, x > kBlendThreshold ? x : 0.0f);
+}
+
+void StuntManager::StuntIcon() {
+    if (IsMakingPoints) {
+        if (DriftingNow && DriftAngle * kDriftIconFactor * Speed / kDriftIconDivisor > 0.0f) return EnableStuntIcon(kIconDrift);
+        if (Speed > kSpeedIconSpeed) return EnableStuntIcon(kIconSpeed);
+        if (!IsGrounded && JumpHeight * kAirIconFactor > 0.0f) return EnableStuntIcon(kIconAir);
+    }
+    lastIcon = kIconNone;
+}
+
+void StuntManager::EnableStuntIcon(int icon) {
+    if (icon == lastIcon || icon < 0 || icon >= kIconCount) return;
+    lastIcon = icon;
+    if (StuntIconImage) {
+        StuntIconImage->sprite = StuntIcons[static_cast<size_t>(icon)];
+        StuntIconImage->color.a = 1.0f;
+    }
+    Restart(StuntIconAnimation, pointIcon_);
+}
+
+void StuntManager::ShowBroken() {
+    if (!InTrailerMode() && Silent(BreakPointSource)) BreakPointSource->Play();
+    Restart(StuntPointAnimation, broken_);
+    Restart(StuntPointMultiplierAnimation, multiplierBroken_);
+    Restart(StuntPointDisplayAnimation, displayBroken_);
+    PlayState(StuntIconAnimation, idle_);
+    SetAlpha(StuntIconImage, 0.0f);
+    // The broken-chain overlay is what the "Broken" state shows; it fades with the panel.
+    SetAlpha(BrokeScreenIUI, 1.0f);
+}
+
+void StuntManager::BreakPoints(HitPoint::HitPointType type, int p) {
+    switch (type) {
+        case HitPoint::HitPointType::reset:
+            if (ActualStuntPoints.Get() > 0) ShowBroken();
+            ActualPointMultiplier = 1;
+            ActualStuntPoints = 0;
+            break;
+        case HitPoint::HitPointType::add:
+            if (!IsMakingPoints) break;
+            AddPoints(p);
+            EnableStuntIcon(kIconBonus);
+            break;
+        case HitPoint::HitPointType::addInstant:
+            AddPoints(p);
+            RemainingPointTime = kPointTime;
+            EnableStuntIcon(kIconBonus);
+            break;
+        case HitPoint::HitPointType::MisteryBox:
+            // The box is the player's from the moment it is touched, whatever becomes of the chain.
+            if (ISavedStore* store = Store()) {
+                store->SetInt(keys::kMisteryBox, store->GetInt(keys::kMisteryBox, keys::kMisteryBoxDefault) + 1);
+            }
+            AddPoints(p);
+            RemainingPointTime = kPointTime;
+            EnableStuntIcon(kIconBox);
+            break;
+    }
+}
+
+void StuntManager::EndPoints() {
+    const int points = ActualStuntPoints.Get();
+    const int value = ClampToInt(static_cast<std::int64_t>(points) * ActualPointMultiplier);
+    if (ISavedStore* store = Store()) {
+        const float level = store->GetFloat(keys::kPlayerLevelPoints, keys::kPlayerLevelPointsDefault);
+        store->SetFloat(keys::kPlayerLevelPoints, level + static_cast<float>(value) / kLevelPointsDivisor);
+    }
+    PlayerCurrency = ClampToInt(static_cast<std::int64_t>(PlayerCurrency.Get()) + value);
+    if (ISavedStore* store = Store()) store->SetInt(keys::kCoins, PlayerCurrency.Get());
+    if (points > 0 && !InTrailerMode() && Silent(StuntEndPointSource)) StuntEndPointSource->Play();
+    if (StuntPointSource) StuntPointSource->SetPitch(kMinPitch);
+    ActualStuntPoints = 0;
+    ActualPointMultiplier = 1;
+    NextMultiplierTime = kMultiplierTimePerStep;
+    UpdatePlayerCurrencyText();
+}
+
+}  // namespace smk
