@@ -24,7 +24,8 @@ const char* CommandLine::Usage() {
            "  --store PATH     saved-state file to use (':memory:' for none)\n"
            "  --seed N         seed of the random generator\n"
            "  --settings PATH  settings file overriding the shipped defaults\n"
-           "  --assets DIR     folder of the game's assets\n";
+           "  --assets DIR     folder of the game's assets\n"
+           "  --scene NAME     start at this scene (name or build index) instead of the boot scene\n";
 }
 
 CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
@@ -69,6 +70,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             value(i, c.settings);
         } else if (a == "--assets") {
             value(i, c.assets);
+        } else if (a == "--scene") {
+            value(i, c.scene);
         } else if (a == "--seed") {
             if (!value(i, v)) break;
             char* end = nullptr;

@@ -14,6 +14,8 @@ struct CommandLine {
     std::string store;
     std::string settings;
     std::string assets;
+    // The scene to start at instead of the boot scene (a name or a build index).
+    std::string scene;
     std::optional<uint64_t> seed;
     // The window: runs of N frames (then exit), a picture of the last frame, its size and mode.
     std::optional<int> frames;

@@ -54,7 +54,12 @@ double Median(std::vector<double> v) {
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) * 0.5;
 }
 
-bool LoadFirstScene(Engine& engine) {
+bool LoadFirstScene(Engine& engine, const std::string& scene) {
+    if (!scene.empty()) {
+        char* end = nullptr;
+        const long index = std::strtol(scene.c_str(), &end, 10);
+        return *end == '\0' ? engine.scenes().LoadScene(static_cast<int>(index)) : engine.scenes().LoadScene(scene);
+    }
     for (int i = 0; i < kMaxBuildIndex; ++i)
         if (engine.scenes().FindByIndex(i)) return engine.scenes().LoadScene(i);
     return false;
@@ -132,10 +137,10 @@ int RunInWindow(Engine& engine, SdlWindow& window, const CommandLine& cl, std::o
     int code = 2;
     if (!cl.script.empty()) {
         code = RunScript(s, cl, out);
-    } else if (LoadFirstScene(engine)) {
+    } else if (LoadFirstScene(engine, cl.scene)) {
         code = Play(s, cl, out);
     } else {
-        out << "{\"ok\":false,\"error\":\"no scene is registered\"}\n";
+        out << "{\"ok\":false,\"error\":\"no scene to start at\"}\n";
     }
     // The device speaks for this window and renderer, which end here.
     engine.services().Remove<IDevice>();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include "core/GameplaySceneManager.h"
 #include "core/ManageTrailerMode.h"
 #include "core/SavedStateKeys.h"
 #include "engine/audio/AudioSource.h"
@@ -53,7 +54,14 @@ void StuntManager::Start() {
     LoadPlayerCurrency();
     MaxPointMultiplier = kMaxPointMultiplier;
     PublishValues();
+    scene_ = GameplaySceneManager::Instance;
+    if (scene_) chainBreakSub_ = scene_->OnStuntChainBreak.Subscribe([this] { BreakPoints(HitPoint::HitPointType::reset); });
     StartRoutine(WarmUp());
+}
+
+void StuntManager::OnDestroy() {
+    if (scene_ && chainBreakSub_ != 0) scene_->OnStuntChainBreak.Unsubscribe(chainBreakSub_);
+    chainBreakSub_ = 0;
 }
 
 Routine StuntManager::WarmUp() {

@@ -18,6 +18,7 @@ class AudioSource;
 class GameObject;
 class ISavedStore;
 class Image;
+class GameplaySceneManager;
 class ManageTrailerMode;
 class Text;
 class Texture;
@@ -95,6 +96,7 @@ public:
 
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
 private:
     bool InTrailerMode() const;
@@ -111,6 +113,9 @@ private:
     Routine WarmUp();
 
     GuardedInt PlayerCurrency;
+    // A respawn or an in-place swap breaks the chain.
+    Ref<GameplaySceneManager> scene_;
+    int chainBreakSub_ = 0;
     int shownPoints_ = -1;
     int shownMultiplier_ = -1;
     // State and parameter names built once, so a frame of the HUD makes no strings.
