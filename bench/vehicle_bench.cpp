@@ -26,7 +26,7 @@ constexpr double kStep = 0.02;
 constexpr int kGridQuads = 500;
 constexpr float kCell = 4.0f;
 constexpr int kCars = 20;
-constexpr float kSpacing = 60.0f;  // metres between the circles' centres
+X
 constexpr float kThrottle = 0.8f;
 constexpr float kSteer = 0.35f;
 constexpr int kSettleSteps = 250;

@@ -113,6 +113,18 @@ void Hud(Engine& e, GameplaySceneManager& m) {
     RectTransform::Of(*grip).Place({0, 1}, {0, 1}, {30, -30}, {64, 64});
     m.gripIcon = grip->AddComponent<Image>();
     m.UpdateGripIcon();
+    // The way back to the menu (Esc and the controller's Back do the same).
+    GameObject* exit = Panel(e, "ExitButton", canvas);
+    RectTransform::Of(*exit).Place({1, 1}, {1, 1}, {-30, -30}, {160, 64});
+    exit->AddComponent<Image>()->color = Color(0.1f, 0.1f, 0.12f, 0.7f);
+    GameObject* exitText = Panel(e, "ExitText", exit);
+    RectTransform::Of(*exitText).Stretch();
+    auto* et = exitText->AddComponent<Text>();
+    et->text = "Menu";
+    et->fontSize = 30;
+    et->alignment = TextAnchor::MiddleCenter;
+    GameplaySceneManager* manager = &m;
+    exit->AddComponent<Button>()->onClick.Subscribe([manager] { manager->ExitToMenu(); });
     // The fade covers everything, last in the tree so it draws on top.
     GameObject* fade = Panel(e, "Fade", canvas);
     RectTransform::Of(*fade).Stretch();

@@ -1,9 +1,11 @@
 #include "content/StuntContent.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 #include "content/map/MapData.h"
 #include "core/ManageTrailerMode.h"
@@ -30,18 +32,22 @@ namespace smk {
 namespace {
 
 constexpr int kSampleRate = 22050;
+constexpr const char* kFadeName = "Fade";
 constexpr float kChirpVolume = 9000.0f;
 constexpr float kTwoPi = 6.2831853f;
 constexpr int kIconPixels = 32;
 constexpr float kPointsFont = 56.0f;
 constexpr float kMultiplierFont = 44.0f;
 constexpr float kCoinsFont = 30.0f;
+constexpr float kCoinsTop = -110.0f;  // below the menu button in the top right corner
 // Hit points along a road: every piece of road at least this long gets a bonus gate at its middle.
 constexpr float kMinRoadForHitPoints = 40.0f;
 constexpr int kResetEvery = 2;       // every second road gets a breaking prop at its edge
 constexpr int kBoxEvery = 3;         // every third road a mystery box
 constexpr float kGateHeight = 4.0f;
 constexpr float kGateDepth = 1.5f;
+constexpr float kPostSize = 0.4f;
+constexpr Color kGateColor(1.0f, 0.85f, 0.2f, 1.0f);
 constexpr float kPropSize = 1.4f;
 constexpr float kBoxSize = 1.2f;
 constexpr float kBoxLift = 0.8f;
@@ -156,7 +162,7 @@ void PointsPanel(Engine& e, StuntManager& m, GameObject* canvas) {
 
 void CoinBalance(Engine& e, StuntManager& m, GameObject* canvas) {
     GameObject* holder = Panel(e, "PlayerCurrency", canvas);
-    RectTransform::Of(*holder).Place({1, 1}, {1, 1}, {-30, -30}, {320, 50});
+    RectTransform::Of(*holder).Place({1, 1}, {1, 1}, {-30, kCoinsTop}, {320, 50});
     m.PlayerCurrencyTextBank = Label(e, "PlayerCurrencyTextBank", holder, kCoinsFont, TextAnchor::MiddleRight);
 }
 
@@ -179,17 +185,37 @@ RoadFrame FrameOf(const RoadSegment& r) {
     return f;
 }
 
+void Visual(Engine& e, GameObject* obj, const Vector3& size, const Color& color) {
+    obj->AddComponent<MeshFilter>(std::make_shared<Mesh>(ProceduralMesh::Box(size)));
+    obj->AddComponent<MeshRenderer>(Renderer::MaterialList{StandardShaders::Of(e).Lit(color, obj->name())});
+}
+
+// A box collider on the map; `visible` false leaves only the collider (a gate's opening).
 GameObject* HitObject(Engine& e, GameObject* parent, const std::string& name, const Vector3& at, float yaw,
-                      const Vector3& size, const Color& color, bool trigger) {
+                      const Vector3& size, const Color& color, bool trigger, bool visible = true) {
     GameObject* obj = e.CreateObject(name, parent);
     obj->transform().SetPosition(at);
     obj->transform().SetEulerAngles({0, yaw, 0});
     auto* col = obj->AddComponent<BoxCollider>();
     col->SetSize(size);
     col->SetTrigger(trigger);
-    obj->AddComponent<MeshFilter>(std::make_shared<Mesh>(ProceduralMesh::Box(size)));
-    obj->AddComponent<MeshRenderer>(Renderer::MaterialList{StandardShaders::Of(e).Lit(color, name)});
+    if (visible) Visual(e, obj, size, color);
     return obj;
+}
+
+// Two posts and a bar over the gate's opening; they are only seen, never hit.
+void GateFrame(Engine& e, GameObject* gate, float width, const Color& color) {
+    const float halfGate = kGateHeight / 2;
+    const std::array<std::pair<Vector3, Vector3>, 3> parts = {{
+        {{-width / 2, 0, 0}, {kPostSize, kGateHeight, kPostSize}},
+        {{width / 2, 0, 0}, {kPostSize, kGateHeight, kPostSize}},
+        {{0, halfGate, 0}, {width, kPostSize, kPostSize}},
+    }};
+    for (const auto& [at, size] : parts) {
+        GameObject* part = e.CreateObject("GateFrame", gate);
+        part->transform().SetLocalPosition(at);
+        Visual(e, part, size, color);
+    }
 }
 
 void AddHitPoint(GameObject* obj, HitPoint::HitPointType type, bool disappear) {
@@ -208,7 +234,8 @@ void PlaceOnRoad(Engine& e, GameObject* root, const RoadSegment& road, int index
     // starts a chain by itself.
     const auto gateType = index % 2 == 0 ? HitPoint::HitPointType::add : HitPoint::HitPointType::addInstant;
     GameObject* gate = HitObject(e, root, "BonusGate_" + id, along(kGateAlong, 0, kGateHeight / 2), f.yaw,
-                                 {road.width, kGateHeight, kGateDepth}, Color(1.0f, 0.85f, 0.2f, 0.35f), true);
+                                 {road.width, kGateHeight, kGateDepth}, kGateColor, true, false);
+    GateFrame(e, gate, road.width, kGateColor);
     AddHitPoint(gate, gateType, false);
     if (index % kResetEvery == 0) {
         const float edge = road.width / 2 - kEdgeInset;
@@ -244,6 +271,11 @@ void AddStuntScoring(Engine& e, GameObject* hudCanvas, const MapData& map) {
     if (hudCanvas) {
         PointsPanel(e, *m, hudCanvas);
         CoinBalance(e, *m, hudCanvas);
+        // The screen fade must still cover everything: put it back last on the canvas.
+        if (GameObject* fade = hudCanvas->Find(kFadeName)) {
+            fade->SetParent(nullptr, false);
+            fade->SetParent(hudCanvas, false);
+        }
     }
     HitPoints(e, map);
 }

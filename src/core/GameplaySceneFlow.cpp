@@ -15,6 +15,7 @@
 #include "menu/GameData.h"
 #include "vehicle/CarController.h"
 #include "vehicle/CarNetworkSync.h"
+#include "vehicle/TouchInputRecord.h"
 #include "vehicle/VehicleRegistry.h"
 
 namespace smk {
@@ -137,6 +138,19 @@ void GameplaySceneManager::EscapeGame() {
     if (IsMultiplayerEnabled && rooms) rooms->Disconnect();
     StoreLastScene();
     Quit();
+}
+
+void GameplaySceneManager::ExitToMenu() {
+    IRoomClient* rooms = engine().services().Get<IRoomClient>();
+    if (IsMultiplayerEnabled && rooms) rooms->Disconnect();
+    StartReturnToMenu();
+}
+
+void GameplaySceneManager::Update() {
+    // The keyboard's and the controller's respawn and back buttons, as the dashboard's buttons.
+    const Input& input = engine().input();
+    if (input.GetButtonDown(vehicle_input::kRespawn)) LoadAndApplyCarPosition();
+    if (input.GetButtonDown(vehicle_input::kBack)) ExitToMenu();
 }
 
 void GameplaySceneManager::InitializeCarPreview() {

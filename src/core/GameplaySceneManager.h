@@ -78,6 +78,8 @@ public:
     void Quit();
     // The dashboard's escape: leaves the room when online, stores the last scene, ends the game.
     void EscapeGame();
+    // The dashboard's exit: leaves the room when online and returns to the menu.
+    void ExitToMenu();
     void RepairCars();
     void SwitchGrip();
     void SetGripIndex(int index) override;
@@ -100,6 +102,7 @@ public:
     // ---- lifecycle ----
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnDisable() override;
     void OnDestroy() override;
 

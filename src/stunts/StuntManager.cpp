@@ -74,6 +74,7 @@ void StuntManager::PublishValues() {
     in.Publish("stunt.points", this, [this] { return InspectValue{static_cast<long long>(ActualStuntPoints.Get())}; });
     in.Publish("stunt.multiplier", this, [this] { return InspectValue{static_cast<long long>(ActualPointMultiplier)}; });
     in.Publish("stunt.coins", this, [this] { return InspectValue{static_cast<long long>(PlayerCurrency.Get())}; });
+    in.Publish("stunt.banked", this, [this] { return InspectValue{bankedThisDrive_}; });
     in.Publish("stunt.active", this, [this] { return InspectValue{IsActive}; });
 }
 
@@ -231,6 +232,7 @@ void StuntManager::EndPoints() {
         store->SetFloat(keys::kPlayerLevelPoints, level + static_cast<float>(value) / kLevelPointsDivisor);
     }
     PlayerCurrency = ClampToInt(static_cast<std::int64_t>(PlayerCurrency.Get()) + value);
+    bankedThisDrive_ += value;
     if (ISavedStore* store = Store()) store->SetInt(keys::kCoins, PlayerCurrency.Get());
     if (points > 0 && !InTrailerMode() && Silent(StuntEndPointSource)) StuntEndPointSource->Play();
     if (StuntPointSource) StuntPointSource->SetPitch(kMinPitch);

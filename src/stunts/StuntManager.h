@@ -116,6 +116,8 @@ private:
     // A respawn or an in-place swap breaks the chain.
     Ref<GameplaySceneManager> scene_;
     int chainBreakSub_ = 0;
+    // Coins banked since the scene started (for the headless runner).
+    long long bankedThisDrive_ = 0;
     int shownPoints_ = -1;
     int shownMultiplier_ = -1;
     // State and parameter names built once, so a frame of the HUD makes no strings.

@@ -34,7 +34,7 @@ namespace TyreModel {
 // Below this speed the slips are measured against it instead, so a standing wheel has finite slips.
 inline constexpr float kMinSlipSpeed = 1.0f;
 // Iterations of the spin solve; each halves the bracket.
-inline constexpr int kSpinIterations = 22;
+inline constexpr int kSpinIterations = 18;
 
 // Slip ratio of a wheel spinning at `omega` rad/s: 0 rolling, +1 spinning in place, −1 locked.
 float ForwardSlip(float omega, float radius, float vLong);

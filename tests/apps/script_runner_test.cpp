@@ -88,6 +88,11 @@ TEST(ScriptRunner, SavedKeysThroughTheRealStore) {
         s.engine.services().Set<ISavedStore>(std::make_shared<SqliteSavedStore>(":memory:", s.engine.log()));
         EXPECT_EQ(s.Exec(bad), 2) << bad;
     }
+    ScriptSession compare;
+    compare.engine.services().Set<ISavedStore>(std::make_shared<SqliteSavedStore>(":memory:", compare.engine.log()));
+    EXPECT_EQ(compare.Exec("save A int 7\nsave B int 7\nexpect saved-int A == @saved-int:B\n"), 0) << compare.out.str();
+    EXPECT_EQ(compare.Exec("save B int 8\nexpect saved-int A == @saved-int:B\n"), 1);
+    EXPECT_EQ(compare.Exec("expect saved-int A == @nosuch:B\n"), 2);
     ScriptSession none;
     EXPECT_EQ(none.Exec("saved-int Coins"), 2);
     EXPECT_NE(none.out.str().find("no saved store"), std::string::npos);

@@ -24,7 +24,10 @@ class StuntPointManagerTest : public ::testing::Test {
 protected:
     StuntPointManagerTest() { m = scene.engine.CreateObject("StuntManager")->AddComponent<StuntManager>(); }
     StuntPointManager* CarAt(const Vector3& at, const Vector3& euler = {}) {
-        GameObject* car = scene.Car("Test", [&](GameObject& root) { feeder = root.AddComponent<StuntPointManager>(); });
+        GameObject* car = scene.Car("Test", [&](GameObject& root) {
+            root.AddComponent<NetworkView>();
+            feeder = root.AddComponent<StuntPointManager>();
+        });
         car->transform().SetPosition(at);
         car->transform().SetEulerAngles(euler);
         return feeder;

@@ -137,9 +137,20 @@ bool ScriptRunner::RunExpect(int number, const Args& args) {
     if (!IsComparison(op)) return Fail(number, 2, "expect: unknown comparison '" + op + "'");
     Answer a = q->second.fn(qargs);
     if (!a.value) return Fail(number, 1, "expect " + args[0] + ": " + a.error);
-    bool ok = Compare(*a.value, op, want, tolerance.value_or(0.0));
+    // "@query:arg" compares with what another one-argument query answers now.
+    std::string expected = want;
+    if (want.size() > 1 && want[0] == '@') {
+        const size_t colon = want.find(':');
+        auto other = queries_.find(want.substr(1, colon == std::string::npos ? std::string::npos : colon - 1));
+        if (other == queries_.end() || colon == std::string::npos || other->second.arity != 1)
+            return Fail(number, 2, "expect: '" + want + "' is not @query:argument of a one-argument query");
+        Answer b = other->second.fn({want.substr(colon + 1)});
+        if (!b.value) return Fail(number, 1, "expect " + want + ": " + b.error);
+        expected = Inspector::ToText(*b.value);
+    }
+    bool ok = Compare(*a.value, op, expected, tolerance.value_or(0.0));
     nlohmann::json j{{"line", number}, {"verb", "expect"}, {"query", args[0]}, {"args", qargs}, {"op", op},
-                     {"expected", want}, {"actual", ToJson(*a.value)}, {"ok", ok}};
+                     {"expected", expected}, {"actual", ToJson(*a.value)}, {"ok", ok}};
     Emit(j.dump());
     if (!ok) exitCode_ = 1;
     return ok;

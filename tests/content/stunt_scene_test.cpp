@@ -1,0 +1,140 @@
+// Stunt scoring in the real driving scene: the points panel on the HUD, hit points along the roads,
+// the chain broken by the scene, and a drift with the handbrake banked into "Coins".
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+
+#include "content/DrivingScene.h"
+#include "content/Scenes.h"
+#include "core/GameplaySceneManager.h"
+#include "core/SavedStateKeys.h"
+#include "engine/core/Engine.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Animator.h"
+#include "engine/resources/Resources.h"
+#include "engine/store/SqliteSavedStore.h"
+#include "engine/ui/Text.h"
+#include "menu/GameData.h"
+#include "stunts/HitPoint.h"
+#include "stunts/StuntManager.h"
+#include "stunts/StuntPointManager.h"
+#include "vehicle/CarController.h"
+#include "vehicle/VehicleRegistry.h"
+
+namespace smk {
+namespace {
+
+namespace keys = SavedStateKeys;
+constexpr double kFrame = 1.0 / 60.0;
+constexpr int kStartCoins = 10000;
+
+struct Drive {
+    Engine engine{EngineOptions{5, false}};
+    std::shared_ptr<SqliteSavedStore> store = std::make_shared<SqliteSavedStore>(":memory:", engine.log());
+
+    Drive() {
+        const std::string assets = std::string(SMK_SOURCE_DIR) + "/assets";
+        Resources::Of(engine).SetAssetsRoot(assets);
+        engine.services().Set<ISavedStore>(store);
+        GameData::Register(engine, assets + "/catalogue.json");
+        RegisterScenes(engine);
+        store->SetInt(keys::kCoins, kStartCoins);
+        engine.scenes().LoadScene(scenes::kFreeRoamIndex);
+        engine.Frame(kFrame);
+    }
+    StuntManager& Stunts() { return *StuntManager::Of(engine); }
+    CarController* Car() { return VehicleRegistry::Of(engine).playerVehicle(); }
+    void Seconds(double s) { engine.StepSeconds(s, kFrame); }
+};
+
+TEST(StuntScene, ThePanelStartsHiddenWithTheBalanceShownAndEveryState) {
+    Drive d;
+    d.engine.Frame(kFrame);
+    StuntManager& m = d.Stunts();
+    ASSERT_TRUE(m.StuntPointUI);
+    EXPECT_FALSE(m.StuntPointUI->activeSelf());
+    ASSERT_TRUE(m.PlayerCurrencyTextBank);
+    EXPECT_EQ(m.PlayerCurrencyTextBank->text, "10,000");
+    EXPECT_TRUE(m.StuntPointAnimation->HasState(0, "Broken"));
+    EXPECT_TRUE(m.StuntPointAnimation->HasParameter("Blend"));
+    EXPECT_TRUE(m.StuntPointMultiplierAnimation->HasState(0, "PointsMultiplierIncrease"));
+    EXPECT_TRUE(m.StuntPointMultiplierAnimation->HasState(0, "PointsMultiplierBroken"));
+    EXPECT_TRUE(m.StuntPointDisplayAnimation->HasState(0, "StuntPointsDisplayBroken"));
+    EXPECT_TRUE(m.StuntIconAnimation->HasState(0, "PointIcon"));
+    for (const auto& icon : m.StuntIcons) EXPECT_NE(icon, nullptr);
+}
+
+TEST(StuntScene, ThePlayersCarFeedsTheScoringAndABonusShowsThePanel) {
+    Drive d;
+    d.Seconds(2.5);
+    ASSERT_NE(d.Car(), nullptr);
+    auto* feeder = d.Car()->GetComponent<StuntPointManager>();
+    ASSERT_NE(feeder, nullptr);
+    EXPECT_EQ(feeder->Manager.Get(), &d.Stunts());
+    EXPECT_TRUE(d.Stunts().IsActive);
+    d.Stunts().BreakPoints(HitPoint::HitPointType::addInstant, 2500);
+    d.engine.Frame(kFrame);
+    EXPECT_TRUE(d.Stunts().StuntPointUI->activeSelf());
+    EXPECT_EQ(d.Stunts().PointText->text, "2,500");
+}
+
+TEST(StuntScene, TheScenesChainBreakLosesThePoints) {
+    Drive d;
+    d.Seconds(2.5);
+    d.Stunts().BreakPoints(HitPoint::HitPointType::addInstant, 700);
+    GameplaySceneManager::Instance->OnStuntChainBreak.Invoke();
+    EXPECT_EQ(d.Stunts().ActualStuntPoints.Get(), 0);
+    d.Seconds(4.0);
+    EXPECT_EQ(d.store->GetInt(keys::kCoins, -1), kStartCoins);
+}
+
+TEST(StuntScene, AllFourKindsOfHitPointLieOnTheMap) {
+    Drive d;
+    std::array<int, 4> count{};
+    for (HitPoint* h : d.engine.FindObjectsOfType<HitPoint>()) {
+        ++count[static_cast<size_t>(h->Type)];
+        const bool solid = h->Type == HitPoint::HitPointType::reset;
+        EXPECT_EQ(h->GetComponent<Collider>()->isTrigger(), !solid) << h->name();
+    }
+    for (int c : count) EXPECT_GT(c, 0);
+}
+
+TEST(StuntScene, AHandbrakeDriftIsBankedIntoCoins) {
+    Drive d;
+    d.Seconds(2.5);
+    CarController* car = d.Car();
+    ASSERT_NE(car, nullptr);
+    car->externalController = true;
+    car->throttleInput = 1.0f;
+    d.Seconds(5.0);
+    car->steerInput = 1.0f;
+    car->handbrakeInput = 1.0f;
+    long long best = 0;
+    int multiplier = 1;
+    for (int i = 0; i < 120; ++i) {
+        d.engine.Frame(kFrame);
+        best = std::max<long long>(best, d.Stunts().ActualStuntPoints.Get());
+        multiplier = d.Stunts().ActualPointMultiplier;
+    }
+    car->throttleInput = 0.0f;
+    car->steerInput = 0.0f;
+    car->handbrakeInput = 0.0f;
+    car->brakeInput = 1.0f;
+    ASSERT_GT(best, 0) << "speed " << car->speed() << " drift " << car->driftAngle();
+    // The chain may still grow while the car slides to a stop; bank whatever it reached.
+    int banked = 0;
+    for (int i = 0; i < 60 * 20 && !d.store->HasKey(keys::kPlayerLevelPoints); ++i) {
+        banked = d.Stunts().ActualStuntPoints.Get() * d.Stunts().ActualPointMultiplier;
+        d.engine.Frame(kFrame);
+    }
+    RecordProperty("chainPoints", static_cast<int>(best));
+    RecordProperty("multiplier", multiplier);
+    RecordProperty("banked", banked);
+    ASSERT_TRUE(d.store->HasKey(keys::kPlayerLevelPoints));
+    EXPECT_EQ(d.store->GetInt(keys::kCoins, -1), kStartCoins + banked);
+    EXPECT_GE(banked, best);
+}
+
+}  // namespace
+}  // namespace smk
