@@ -26,7 +26,7 @@ constexpr double kStep = 0.02;
 constexpr int kGridQuads = 500;
 constexpr float kCell = 4.0f;
 constexpr int kCars = 20;
-X
+constexpr float kSpacing = 120.0f;  // metres between the circles' centres: no car meets another
 constexpr float kThrottle = 0.8f;
 constexpr float kSteer = 0.35f;
 constexpr int kSettleSteps = 250;
