@@ -1,9 +1,11 @@
 // A drive of 20 player-type cars (the catalogue's car templates, with their wheels, lamps, sounds,
-// effects and game components) on a 500,000-triangle map. Every car drives round a circle of its
-// own with its throttle open, as a drifting player would, so it keeps crossing fresh triangles.
+// effects and game components) on a 500,000-triangle map of rolling hills. Every car drifts round
+// a circle of its own at 90 km/h, as a player would on a roundabout, so it keeps crossing fresh
+// triangles and its tyres work at the limit.
 // The figure to watch is the mean time of one fixed step of the whole engine frame.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -26,13 +28,16 @@ constexpr double kStep = 0.02;
 constexpr int kGridQuads = 500;
 constexpr float kCell = 4.0f;
 constexpr int kCars = 20;
-constexpr float kSpacing = 120.0f;  // metres between the circles' centres: no car meets another
-constexpr float kThrottle = 0.8f;
-constexpr float kSteer = 0.35f;
+constexpr float kSpacing = 120.0f;      // metres between the circles' centres: no car meets another
+constexpr float kCircleRadius = 40.0f;  // m each car drives round
+constexpr float kCruise = 90.0f;        // km/h
+constexpr float kSteerGain = 2.0f;      // steer per radian of heading error
 constexpr int kSettleSteps = 250;
 
+// Rolling country: hills of a few metres a hundred-odd metres apart, as the open map's roads
+// climb and dip.
 float Height(float x, float z) {
-    return 2.0f * std::sin(x * 0.05f) * std::cos(z * 0.04f) + 0.4f * std::sin(x * 0.3f + z * 0.2f);
+    return 2.0f * std::sin(x * 0.05f) * std::cos(z * 0.04f) + 0.3f * std::sin(x * 0.11f + z * 0.07f);
 }
 
 std::shared_ptr<PhysicsMesh> MapMesh() {
@@ -68,25 +73,42 @@ struct Drive {
         auto* col = map->AddComponent<MeshCollider>();
         col->SetSharedMesh(MapMesh());
         col->SetSharedMaterial(VehicleSettings::Of(engine).asphaltMaterial);
-        const std::vector<CarTemplates::CarSpec> specs = CarTemplates::Specs();
+        const std::vector<CarTemplates::CarModel> models = CarTemplates::Models();
         for (int i = 0; i < kCars; ++i) {
-            const CarTemplates::CarSpec& spec = specs[static_cast<size_t>(i) % specs.size()];
-            auto tpl = Resources::Of(engine).LoadTemplate(CarTemplates::kCarsFolder + spec.name);
+            const CarTemplates::CarModel& model = models[static_cast<size_t>(i) % models.size()];
+            auto tpl = Resources::Of(engine).LoadTemplate(CarTemplates::kCarsFolder + model.name);
             const float x = static_cast<float>(i % 5) * kSpacing - 2.0f * kSpacing;
             const float z = static_cast<float>(i / 5) * kSpacing - 1.5f * kSpacing;
             GameObject* obj = tpl->Instantiate(engine, {x, Height(x, z) + 1.0f, z}, Quaternion::identity);
             CarController* car = obj->GetComponent<CarController>();
             car->externalController = true;
             cars.push_back(car);
+            centres.push_back({x + kCircleRadius, 0.0f, z});
         }
         for (int s = 0; s < kSettleSteps; ++s) Frame();
     }
+    // Each car is driven like a player going round a roundabout: aim along the circle (pulled
+    // back onto it when off), hold the cruising speed.
     void Frame() {
-        for (CarController* car : cars) {
-            car->throttleInput = kThrottle;
-            car->steerInput = kSteer;
+        for (size_t i = 0; i < cars.size(); ++i) {
+            CarController& car = *cars[i];
+            Vector3 out = car.transform().position() - centres[i];
+            out.y = 0.0f;
+            const float off = out.Magnitude() - kCircleRadius;
+            const Vector3 tangent = Vector3::Cross(Vector3::up, out.Normalized()) * -1.0f;
+            const Vector3 aim = (tangent - out.Normalized() * (0.05f * off)).Normalized();
+            Vector3 heading = car.transform().forward();
+            heading.y = 0.0f;
+            const float error = Vector3::SignedAngle(heading, aim, Vector3::up) * 0.0174533f;
+            car.steerInput = std::clamp(kSteerGain * error, -1.0f, 1.0f);
+            car.throttleInput = car.speed() < kCruise ? 1.0f : 0.0f;
         }
         engine.Frame(kStep);
+    }
+    double MeanDriftAngle() const {
+        double sum = 0.0;
+        for (const CarController* car : cars) sum += car->driftAngle();
+        return sum / static_cast<double>(cars.size());
     }
     double MeanSpeed() const {
         double sum = 0.0;
@@ -95,6 +117,7 @@ struct Drive {
     }
     Engine engine;
     std::vector<CarController*> cars;
+    std::vector<Vector3> centres;
 };
 
 // One whole engine frame holding one fixed step: the cars' FixedUpdate (drivetrain, 80 wheel rays,
@@ -104,6 +127,7 @@ void BM_TwentyCarsFixedStep(benchmark::State& state) {
     Drive drive;
     for (auto _ : state) drive.Frame();
     state.counters["mean_kmh"] = drive.MeanSpeed();
+    state.counters["mean_drift_deg"] = drive.MeanDriftAngle();
 }
 BENCHMARK(BM_TwentyCarsFixedStep)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 

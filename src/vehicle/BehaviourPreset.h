@@ -5,6 +5,8 @@
 
 namespace smk {
 
+class CarController;
+
 struct BehaviourPreset {
     std::string name;
     // Steer helper: the velocity follows a share of the body's turn each step (linear), and the
@@ -36,6 +38,9 @@ struct BehaviourPreset {
     float handbrakeYawAssist = 0.0f;
     // Multiplier on the car's anti-roll bars.
     float antiRollFactor = 1.0f;
+
+    // Puts these helpers and assists on a car (and the angular drag on its body).
+    void ApplyTo(CarController& car) const;
 };
 
 }  // namespace smk

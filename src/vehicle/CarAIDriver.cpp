@@ -52,7 +52,8 @@ float CarAIDriver::Avoidance(CarController& car) {
     auto hits = [&](float angle) {
         const Vector3 dir = Quaternion::AngleAxis(angle, t.up()) * t.forward();
         RaycastHit hit;
-        if (!world.Raycast(origin, dir, hit, raycastLength, obstacleLayers, QueryTriggerInteraction::Ignore)) return false;
+        if (!world.Raycast(origin, dir, hit, raycastLength, obstacleLayers, QueryTriggerInteraction::Ignore))
+            return false;
         return !(hit.rigidbody && hit.rigidbody == car.rigidbody());
     };
     float avoid = 0.0f;

@@ -22,6 +22,8 @@ struct CarBlueprint {
     float mass = 1200.0f;
     Vector3 bodySize{1.8f, 1.1f, 4.2f};
     float groundClearance = 0.18f;  // from the road to the bottom of the body at rest
+    // How far above the bottom of the body its collider starts.
+    float colliderLift = 0.15f;
     float centerOfMassHeight = 0.42f;
     float centerOfMassForward = 0.0f;  // z of the centre of mass
     // Share of a solid box's turning inertia the car has about each axis: a car's mass sits low and

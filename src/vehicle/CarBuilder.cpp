@@ -1,5 +1,6 @@
 #include "vehicle/CarBuilder.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Engine.h"
@@ -55,14 +56,16 @@ void CarBuilder::Apply(const CarBlueprint& b, CarController& c) {
     c.useNOS = b.useNOS;
     c.useTurbo = b.useTurbo;
     std::vector<Vector3> local;
-    for (int i = 0; i < 4; ++i) local.push_back(WheelCentre(b, i) - Vector3{0, b.centerOfMassHeight, b.centerOfMassForward});
+    for (int i = 0; i < 4; ++i)
+        local.push_back(WheelCentre(b, i) - Vector3{0, b.centerOfMassHeight, b.centerOfMassForward});
     const std::vector<float> shares = SuspensionLoad::SprungMasses(local, b.mass);
     for (size_t i = 0; i < c.wheels.size() && i < 4; ++i) {
         CarWheel& w = c.wheels[i];
         if (w.collider) SetWheel(b, *w.collider, shares[i]);
         const bool front = i < 2;
         w.steering = front;
-        w.power = b.drive == DriveType::AllWheel || (front ? b.drive == DriveType::FrontWheel : b.drive == DriveType::RearWheel);
+        w.power = b.drive == DriveType::AllWheel ||
+                  (front ? b.drive == DriveType::FrontWheel : b.drive == DriveType::RearWheel);
         w.brake = true;
         w.handbrake = !front;
     }
@@ -78,13 +81,18 @@ BuiltCar CarBuilder::Build(Engine& engine, const CarBlueprint& b, GameObject* pa
     // Car-shaped inertia rather than that of the body box alone: the mass sits low and inboard.
     const float w = b.bodySize.x, h = b.bodySize.y, l = b.bodySize.z;
     rb->SetInertiaTensor(Vector3::Scale(
-        b.inertiaShare, {b.mass * (h * h + l * l) / 12.0f, b.mass * (w * w + l * l) / 12.0f, b.mass * (w * w + h * h) / 12.0f}));
+        b.inertiaShare,
+        {b.mass * (h * h + l * l) / 12.0f, b.mass * (w * w + l * l) / 12.0f, b.mass * (w * w + h * h) / 12.0f}));
     rb->SetMaxAngularVelocity(14.0f);
     rb->SetCollisionDetectionMode(CollisionDetectionMode::Continuous);
 
+    // The collider starts a little above the underbody: riding over bumps and crests is the wheels'
+    // work, and the body's box only meets the ground when the car really lands on it.
+    const float lift = std::min(b.colliderLift, 0.5f * b.bodySize.y);
+    const Vector3 size{b.bodySize.x, b.bodySize.y - lift, b.bodySize.z};
     GameObject* bodyCollider = engine.CreateObject("Body Collider", car.root);
-    bodyCollider->transform().SetLocalPosition({0.0f, b.groundClearance + 0.5f * b.bodySize.y, 0.0f});
-    bodyCollider->AddComponent<BoxCollider>()->SetSize(b.bodySize);
+    bodyCollider->transform().SetLocalPosition({0.0f, b.groundClearance + lift + 0.5f * size.y, 0.0f});
+    bodyCollider->AddComponent<BoxCollider>()->SetSize(size);
 
     car.controller = car.root->AddComponent<CarController>();
     GameObject* colliders = engine.CreateObject("Wheel Colliders", car.root);

@@ -40,9 +40,12 @@ void CarCamera::SetTarget(CarController* car) {
 
 bool CarCamera::Offered(CameraMode mode) const {
     switch (mode) {
-        case CameraMode::Fixed: return useFixedCamera;
-        case CameraMode::Cinematic: return useCinematicCamera;
-        default: return true;
+        case CameraMode::Fixed:
+            return useFixedCamera;
+        case CameraMode::Cinematic:
+            return useCinematicCamera;
+        default:
+            return true;
     }
 }
 
@@ -66,8 +69,10 @@ void CarCamera::Update() {
 
 void CarCamera::LateUpdate() {
     // Switching a mode on puts the camera in it; switching it off sends the camera back behind.
-    if (useCinematicCamera && !wasCinematic_) ChangeCamera(CameraMode::Cinematic);
-    else if (useFixedCamera && !wasFixed_ && !useCinematicCamera) ChangeCamera(CameraMode::Fixed);
+    if (useCinematicCamera && !wasCinematic_)
+        ChangeCamera(CameraMode::Cinematic);
+    else if (useFixedCamera && !wasFixed_ && !useCinematicCamera)
+        ChangeCamera(CameraMode::Fixed);
     wasCinematic_ = useCinematicCamera;
     wasFixed_ = useFixedCamera;
     if (!Offered(cameraMode)) cameraMode = CameraMode::TPS;
@@ -75,10 +80,18 @@ void CarCamera::LateUpdate() {
     if (!car) return;
     const float dt = engine().time().deltaTime();
     switch (cameraMode) {
-        case CameraMode::TPS: FollowTps(*car, dt); break;
-        case CameraMode::Top: FollowTop(*car, dt); break;
-        case CameraMode::Fixed: FollowFixed(*car); break;
-        case CameraMode::Cinematic: FollowCinematic(*car, dt); break;
+        case CameraMode::TPS:
+            FollowTps(*car, dt);
+            break;
+        case CameraMode::Top:
+            FollowTop(*car, dt);
+            break;
+        case CameraMode::Fixed:
+            FollowFixed(*car);
+            break;
+        case CameraMode::Cinematic:
+            FollowCinematic(*car, dt);
+            break;
     }
 }
 
@@ -104,8 +117,11 @@ void CarCamera::FollowTop(CarController& car, float dt) {
 void CarCamera::FollowFixed(CarController& car) {
     const Vector3 at = car.transform().position();
     if (!fixedPlaced_ || Vector3::Distance(fixedPoint_, at) > kFixedRange) {
-        Vector3 ahead = Vector3::ProjectOnPlane(car.rigidbody() ? car.rigidbody()->velocity() : Vector3::zero, Vector3::up);
-        ahead = ahead.SqrMagnitude() > 1.0f ? ahead.Normalized() : Vector3::ProjectOnPlane(car.transform().forward(), Vector3::up).Normalized();
+        Vector3 ahead =
+            Vector3::ProjectOnPlane(car.rigidbody() ? car.rigidbody()->velocity() : Vector3::zero, Vector3::up);
+        ahead = ahead.SqrMagnitude() > 1.0f
+                    ? ahead.Normalized()
+                    : Vector3::ProjectOnPlane(car.transform().forward(), Vector3::up).Normalized();
         const Vector3 side = Vector3::Cross(Vector3::up, ahead);
         fixedPoint_ = at + ahead * kFixedLead + side * kFixedSide + Vector3::up * kFixedHeight;
         fixedPlaced_ = true;

@@ -23,8 +23,8 @@ public:
 
     static constexpr float kDefaultDistance = 6.5f;
     static constexpr float kDefaultHeight = 2.0f;
-    static constexpr float kFixedRange = 45.0f;      // m before the fixed camera moves on
-    static constexpr float kFixedLead = 30.0f;       // m ahead of the car it moves to
+    static constexpr float kFixedRange = 45.0f;  // m before the fixed camera moves on
+    static constexpr float kFixedLead = 30.0f;   // m ahead of the car it moves to
     static constexpr float kFixedSide = 6.0f;
     static constexpr float kFixedHeight = 1.8f;
     static constexpr float kCinematicRadius = 8.0f;

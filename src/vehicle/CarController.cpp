@@ -7,6 +7,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsMaterial.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
 #include "vehicle/CarAssists.h"
@@ -45,6 +46,10 @@ Rigidbody* CarController::rigidbody() const {
 void CarController::Awake() {
     VehicleSettings& settings = VehicleSettings::Of(engine());
     settings_ = engine().services().Shared<VehicleSettings>();
+    PhysicsLayers& layers = PhysicsWorld::Of(engine()).layers();
+    if (layers.LayerToName(settings.vehicleLayer).empty()) {
+        layers.SetLayerName(settings.vehicleLayer, VehicleSettings::kVehicleLayerName);
+    }
     gameObject().SetLayerRecursively(settings.vehicleLayer);
     audio_ = GetComponent<CarAudio>();
     if (!audio_) audio_ = gameObject().AddComponent<CarAudio>();
@@ -64,8 +69,8 @@ void CarController::Start() {
     dirt_ = InterfaceRef<IWheelDirtReceiver>(GetComponent<IWheelDirtReceiver>());
     // The low beams follow the weather from the start and on every change.
     lowBeamHeadLightsOn = settings_->weatherHeadlights();
-    headlightSub_ = settings_->weatherHeadlightsChanged.Subscribe(
-        [this] { lowBeamHeadLightsOn = settings_->weatherHeadlights(); });
+    headlightSub_ =
+        settings_->weatherHeadlightsChanged.Subscribe([this] { lowBeamHeadLightsOn = settings_->weatherHeadlights(); });
     PrepareWheels();
     drivetrain.Reset();
 }
@@ -102,26 +107,7 @@ void CarController::PrepareWheels() {
     wheelsReady_ = true;
 }
 
-void CarController::ApplyBehavior() {
-    const BehaviourPreset& p = settings_->selectedBehavior();
-    steeringHelper = p.steeringHelper;
-    steerHelperLinearVelStrength = p.steerHelperLinearVelStrength;
-    steerHelperAngularVelStrength = p.steerHelperAngularVelStrength;
-    tractionHelper = p.tractionHelper;
-    tractionHelperStrength = p.tractionHelperStrength;
-    ABS = p.ABS;
-    ESP = p.ESP;
-    TCS = p.TCS;
-    counterSteering = p.counterSteering;
-    counterSteeringFactor = p.counterSteeringFactor;
-    frontSidewaysGrip = p.frontSidewaysGrip;
-    rearSidewaysGrip = p.rearSidewaysGrip;
-    forwardGrip = p.forwardGrip;
-    driftSpeedKeep = p.driftSpeedKeep;
-    handbrakeYawAssist = p.handbrakeYawAssist;
-    antiRollFactor = p.antiRollFactor;
-    if (Rigidbody* rb = rigidbody()) rb->SetAngularDrag(p.angularDrag);
-}
+void CarController::ApplyBehavior() { settings_->selectedBehavior().ApplyTo(*this); }
 
 void CarController::ReadPlayerInputs() {
     Engine& e = engine();
@@ -254,8 +240,15 @@ void CarController::Helpers(Rigidbody& body, float dt) {
             body.SetAngularVelocity(body.angularVelocity() + up * (ask * handbrakeYawAssist * dt));
         }
     }
+    if (!anyGrounded_ && airStability > 0.0f) {
+        const Vector3 w = body.angularVelocity();
+        const float yaw = Vector3::Dot(w, up);
+        const float keep = std::max(0.0f, 1.0f - airStability * dt);
+        body.SetAngularVelocity(up * yaw + (w - up * yaw) * keep);
+    }
     if (nitroActive_ && anyGrounded_) body.AddForce(transform().forward() * (nitroAcceleration * body.mass()));
-    if (driftSpeedKeep > 0.0f && drift_.drifting() && anyGrounded_ && direction() > 0 && throttleInput > CarDrivetrain::kPedalOn) {
+    if (driftSpeedKeep > 0.0f && drift_.drifting() && anyGrounded_ && direction() > 0 &&
+        throttleInput > CarDrivetrain::kPedalOn) {
         const Vector3 planar = Vector3::ProjectOnPlane(body.velocity(), up);
         const float push = body.mass() * CarAssists::kGravity * driftSpeedKeep * throttleInput *
                            std::sin(std::min(drift_.angle(), 90.0f) * Mathf::Deg2Rad);

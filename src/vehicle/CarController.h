@@ -63,8 +63,8 @@ public:
 
     // ---- wheels ----
     std::vector<CarWheel> wheels;
-    float brakeTorque = 2500.0f;      // N·m per wheel at full brake
-    float handbrakeTorque = 5000.0f;  // N·m per handbrake wheel
+    float brakeTorque = 2500.0f;              // N·m per wheel at full brake
+    float handbrakeTorque = 5000.0f;          // N·m per handbrake wheel
     float antiRollFrontHorizontal = 3000.0f;  // N per unit of compression difference across the axle
     float antiRollRearHorizontal = 2000.0f;
 
@@ -93,6 +93,9 @@ public:
     float antiRollFactor = 1.0f;
 
     // ---- body ----
+    // While no wheel touches the ground, the body's roll and pitch spin dies away at this rate
+    // (per second), so a car off a ramp or a crest lands on its wheels.
+    float airStability = 1.5f;
     float dragCoefficient = 0.35f;  // N per (m/s)²
     float downforce = 0.5f;         // N per (m/s)², pressing the car down
 

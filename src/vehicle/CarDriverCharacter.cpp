@@ -29,7 +29,8 @@ void CarDriverCharacter::Update() {
 }
 
 void CarDriverCharacter::OnCollisionEnter(const Collision& collision) {
-    if (Animator* a = animator.Get(); a && collision.relativeVelocity.Magnitude() >= kImpactSpeed) a->SetTrigger(kImpact);
+    if (Animator* a = animator.Get(); a && collision.relativeVelocity.Magnitude() >= kImpactSpeed)
+        a->SetTrigger(kImpact);
 }
 
 }  // namespace smk

@@ -114,7 +114,8 @@ CarDrivetrain::StepOutput CarDrivetrain::Step(const StepInput& in) {
         target = std::max(coupledRPM, idle + out.throttle * (launchRPMFraction * maxEngineRPM - minEngineRPM));
     }
     rpm_ += (target - rpm_) * std::min(1.0f, in.dt * kRpmResponse);
-    clutch_ = free ? 0.0f : (coupledRPM >= rpm_ * 0.98f ? 1.0f : std::clamp(coupledRPM / std::max(rpm_, 1.0f), 0.0f, 1.0f));
+    clutch_ =
+        free ? 0.0f : (coupledRPM >= rpm_ * 0.98f ? 1.0f : std::clamp(coupledRPM / std::max(rpm_, 1.0f), 0.0f, 1.0f));
 
     float engineTorque = 0.0f;
     if (!free) {

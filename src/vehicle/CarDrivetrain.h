@@ -55,9 +55,9 @@ public:
         float throttle = 0.0f;
         float brake = 0.0f;
         float handbrake = 0.0f;
-        float forwardSpeed = 0.0f;    // m/s along the car, negative backwards
-        float drivenWheelRPM = 0.0f;  // average of the driven wheels, signed
-        float drivenWheelSlip = 0.0f; // largest forward slip of the driven wheels
+        float forwardSpeed = 0.0f;     // m/s along the car, negative backwards
+        float drivenWheelRPM = 0.0f;   // average of the driven wheels, signed
+        float drivenWheelSlip = 0.0f;  // largest forward slip of the driven wheels
         bool engineRunning = true;
         float dt = 0.02f;
     };

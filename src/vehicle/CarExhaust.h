@@ -18,9 +18,9 @@ class ParticleSystem;
 
 class CarExhaust : public Component {
 public:
-    static constexpr float kIdleSmokeRate = 4.0f;   // particles per second
+    static constexpr float kIdleSmokeRate = 4.0f;  // particles per second
     static constexpr float kFullSmokeRate = 30.0f;
-    static constexpr float kPopRevShare = 0.7f;     // of the maximum revs
+    static constexpr float kPopRevShare = 0.7f;  // of the maximum revs
     static constexpr float kPopSeconds = 0.12f;
     static constexpr float kFlameVolume = 0.6f;
 

@@ -85,7 +85,6 @@ void CarNetworkSync::Send(CarController& car) {
     state.inputs = {car.throttleInput, car.brakeInput, car.steerInput, car.handbrakeInput, car.nitroActive()};
     state.lights = {car.lowBeamHeadLightsOn, car.brakeInput > kPedal, car.direction() < 0};
     if (rooms->SendState(view.viewId, state)) ++sent_;
-    ++sequence_;
 }
 
 void CarNetworkSync::ShowRemote(CarController& car) {

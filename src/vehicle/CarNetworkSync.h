@@ -46,7 +46,6 @@ private:
     bool remote_ = false;
     bool sentHighBeam_ = false;
     double nextSend_ = 0.0;
-    uint32_t sequence_ = 0;
     int sent_ = 0;
     int stateSub_ = 0;
 };

@@ -9,8 +9,8 @@ namespace smk {
 
 class DriftDetector {
 public:
-    static constexpr float kOnAngle = 12.0f;   // degrees
-    static constexpr float kOnSpeed = 20.0f;   // km/h
+    static constexpr float kOnAngle = 12.0f;  // degrees
+    static constexpr float kOnSpeed = 20.0f;  // km/h
     static constexpr float kOffAngle = 8.0f;
     static constexpr float kOffSpeed = 15.0f;
     // Below this speed (m/s) there is no drift angle to speak of.

@@ -12,7 +12,8 @@ float SlipSpeed(float vLong) { return std::max(std::fabs(vLong), kMinSlipSpeed);
 // The tyre's forward pull for a spin, the other slip held as it is.
 float PullAt(float omega, const WheelTorques& t, const TyreContact& c, const WheelFrictionCurve& fwd,
              const WheelFrictionCurve& side) {
-    const TyreForces f = Combined(ForwardSlip(omega, t.radius, c.vLong), SidewaysSlip(c.vLat, c.vLong), c.load, fwd, side);
+    const TyreForces f =
+        Combined(ForwardSlip(omega, t.radius, c.vLong), SidewaysSlip(c.vLat, c.vLong), c.load, fwd, side);
     return f.longitudinal;
 }
 
@@ -64,8 +65,8 @@ float SolveSpin(float omega0, const WheelTorques& t, const TyreContact& c, const
     if (dt <= 0.0f || t.inertia <= 0.0f) return omega0;
     const float brake = std::fabs(t.brake);
     const float pullMax = std::max(fwd.Peak(), side.Peak()) * std::max(c.load, 0.0f);
-    const float reach = (std::fabs(t.drive) + brake + t.radius * pullMax + t.damping * std::fabs(omega0)) * dt / t.inertia
-                        + 1e-3f;
+    const float reach =
+        (std::fabs(t.drive) + brake + t.radius * pullMax + t.damping * std::fabs(omega0)) * dt / t.inertia + 1e-3f;
     const float lo = omega0 - reach;
     const float hi = omega0 + reach;
     if (lo >= 0.0f) return Bisect(lo, hi, brake, omega0, t, c, fwd, side, dt);

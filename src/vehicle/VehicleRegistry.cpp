@@ -108,10 +108,12 @@ void VehicleRegistry::Publish(CarController* car) {
     in.Publish("car.drifting", car, value([](CarController& c) { return InspectValue{c.isDrifting()}; }));
     in.Publish("car.onRoad", car, value([](CarController& c) { return InspectValue{c.isOnRoad()}; }));
     in.Publish("car.grounded", car, value([](CarController& c) { return InspectValue{c.isGrounded()}; }));
-    in.Publish("car.gear", car, value([](CarController& c) {
-                   return InspectValue{static_cast<long long>(c.NGear() ? 0 : (c.direction() < 0 ? -1 : c.currentGear() + 1))};
-               }));
-    in.Publish("car.rpm", car, value([](CarController& c) { return InspectValue{static_cast<double>(c.engineRPM())}; }));
+    in.Publish(
+        "car.gear", car, value([](CarController& c) {
+            return InspectValue{static_cast<long long>(c.NGear() ? 0 : (c.direction() < 0 ? -1 : c.currentGear() + 1))};
+        }));
+    in.Publish("car.rpm", car,
+               value([](CarController& c) { return InspectValue{static_cast<double>(c.engineRPM())}; }));
 }
 
 }  // namespace smk

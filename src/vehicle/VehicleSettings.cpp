@@ -55,7 +55,8 @@ bool VehicleSettings::SetMobileController(int mode) {
 }
 
 bool VehicleSettings::SetControllerType(int type) {
-    if (type != static_cast<int>(ControllerType::Keyboard) && type != static_cast<int>(ControllerType::Mobile)) return false;
+    if (type != static_cast<int>(ControllerType::Keyboard) && type != static_cast<int>(ControllerType::Mobile))
+        return false;
     controllerType_ = static_cast<ControllerType>(type);
     SetMobileControllerEnabled(controllerType_ == ControllerType::Mobile);
     return true;
@@ -90,7 +91,8 @@ int VehicleSettings::GroundIndexOf(const PhysicsMaterial* material) const {
 }
 
 const GroundMaterialFrictions& VehicleSettings::Ground(int index) const {
-    if (index >= 0 && index < static_cast<int>(groundMaterials.size())) return groundMaterials[static_cast<size_t>(index)];
+    if (index >= 0 && index < static_cast<int>(groundMaterials.size()))
+        return groundMaterials[static_cast<size_t>(index)];
     if (defaultGroundIndex >= 0 && defaultGroundIndex < static_cast<int>(groundMaterials.size())) {
         return groundMaterials[static_cast<size_t>(defaultGroundIndex)];
     }
@@ -98,7 +100,8 @@ const GroundMaterialFrictions& VehicleSettings::Ground(int index) const {
 }
 
 bool VehicleSettings::IsRoad(int index) const {
-    return index >= 0 && index < static_cast<int>(groundMaterials.size()) && groundMaterials[static_cast<size_t>(index)].isRoad;
+    return index >= 0 && index < static_cast<int>(groundMaterials.size()) &&
+           groundMaterials[static_cast<size_t>(index)].isRoad;
 }
 
 bool VehicleSettings::IsAsphalt(const PhysicsMaterial* material) const {

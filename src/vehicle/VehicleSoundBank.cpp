@@ -29,7 +29,8 @@ private:
 };
 
 // Samples of `seconds` from a wave of time and progress (0..1).
-std::shared_ptr<AudioClip> Make(const std::string& name, double seconds, const std::function<float(float, float)>& wave) {
+std::shared_ptr<AudioClip> Make(const std::string& name, double seconds,
+                                const std::function<float(float, float)>& wave) {
     const int count = std::max(1, static_cast<int>(seconds * kRate));
     std::vector<int16_t> samples(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {

@@ -119,8 +119,7 @@ void WheelCollider::SpinInAir(float dt) {
     omega_ = omega;
 }
 
-void WheelCollider::Hold(float& longForce, float& latForce, float vLong, float vLat, float load,
-                         float dt) {
+void WheelCollider::Hold(float& longForce, float& latForce, float vLong, float vLat, float load, float dt) {
     const bool slow = std::fabs(vLong) < kHoldSpeed && std::fabs(vLat) < kHoldSpeed;
     const bool locked = brakeTorque > 0.0f && omega_ == 0.0f;
     Vector3 wheelCentre;
@@ -183,15 +182,19 @@ void WheelCollider::Simulate(float dt) {
     const float rawCompression = 1.0f - cast.extension / travel;
     compression_ = std::min(rawCompression, 1.0f);
     float suspension = SuspensionForce(up, dt);
-    if (rawCompression > 1.0f) suspension += kBumpStopFactor * suspensionSpring.spring * (rawCompression - 1.0f) * travel;
+    if (rawCompression > 1.0f)
+        suspension += kBumpStopFactor * suspensionSpring.spring * (rawCompression - 1.0f) * travel;
     hit_.force = suspension;
 
-    const Quaternion steer = Quaternion::AngleAxis(steerAngle, up);
-    const Vector3 heading = steer * transform().forward();
+    Grip(*body, cast, up, suspension, dt);
+}
+
+void WheelCollider::Grip(Rigidbody& body, const Cast& cast, const Vector3& up, float suspension, float dt) {
+    const Vector3 heading = Quaternion::AngleAxis(steerAngle, up) * transform().forward();
     hit_.forwardDir = Vector3::ProjectOnPlane(heading, hit_.normal).Normalized();
     hit_.sidewaysDir = Vector3::Cross(hit_.normal, hit_.forwardDir);
 
-    Vector3 velocity = body->GetPointVelocity(hit_.point);
+    Vector3 velocity = body.GetPointVelocity(hit_.point);
     if (cast.groundBody) velocity = velocity - cast.groundBody->GetPointVelocity(hit_.point);
     TyreContact contact;
     contact.load = suspension * std::max(0.0f, Vector3::Dot(up, hit_.normal));
@@ -208,17 +211,18 @@ void WheelCollider::Simulate(float dt) {
     TyreForces tyre = TyreModel::Forces(omega_, radius, contact, forwardFriction, sidewaysFriction, dt);
     hit_.forwardSlip = tyre.forwardSlip;
     hit_.sidewaysSlip = tyre.sidewaysSlip;
-    if (!cast.groundBody || cast.groundBody->isKinematic()) {
-        Hold(tyre.longitudinal, tyre.lateral, contact.vLong, contact.vLat, contact.load, dt);
-    } else {
+    const bool movingGround = cast.groundBody && !cast.groundBody->isKinematic();
+    if (movingGround) {
         holding_ = false;
+    } else {
+        Hold(tyre.longitudinal, tyre.lateral, contact.vLong, contact.vLat, contact.load, dt);
     }
 
     const Vector3 push = up * suspension;
     const Vector3 grip = hit_.forwardDir * tyre.longitudinal + hit_.sidewaysDir * tyre.lateral;
-    body->AddForceAtPosition(push, hit_.point);
-    body->AddForceAtPosition(grip, hit_.point + up * forceAppPointDistance);
-    if (cast.groundBody && !cast.groundBody->isKinematic()) cast.groundBody->AddForceAtPosition(-(push + grip), hit_.point);
+    body.AddForceAtPosition(push, hit_.point);
+    body.AddForceAtPosition(grip, hit_.point + up * forceAppPointDistance);
+    if (movingGround) cast.groundBody->AddForceAtPosition(-(push + grip), hit_.point);
     spinDegrees_ = Mathf::Repeat(spinDegrees_ + omega_ * dt * Mathf::Rad2Deg, 360.0f);
 }
 

@@ -40,9 +40,9 @@ public:
     // How much stiffer than the spring the stop at full compression is.
     static constexpr float kBumpStopFactor = 10.0f;
 
-    float mass = kDefaultMass;                    // kg, for the wheel's spin inertia
-    float radius = kDefaultRadius;                // m
-    float wheelDampingRate = kDefaultDampingRate; // N·m·s: rolling drag on the spin
+    float mass = kDefaultMass;                              // kg, for the wheel's spin inertia
+    float radius = kDefaultRadius;                          // m
+    float wheelDampingRate = kDefaultDampingRate;           // N·m·s: rolling drag on the spin
     float suspensionDistance = kDefaultSuspensionDistance;  // m of travel
     // The tyre's forces act this far above the contact point, along the suspension, so that a
     // hard corner leans the car less than a real tyre would and never rolls it.
@@ -100,6 +100,8 @@ private:
     Cast CastGround(const Vector3& mount, const Vector3& up);
     float SuspensionForce(const Vector3& up, float dt);
     void SpinInAir(float dt);
+    // The tyre's part of a grounded step: spin, slips, grip, the hold, and the forces.
+    void Grip(Rigidbody& body, const Cast& cast, const Vector3& up, float suspension, float dt);
     void Hold(float& longForce, float& latForce, float vLong, float vLat, float load, float dt);
     void Leave();
 

@@ -21,7 +21,7 @@ using car_test::kStepsPerSecond;
 constexpr double kSettleSeconds = 1.5;
 constexpr float kSettleTolerance = 0.002f;  // m of suspension travel
 constexpr float kFlickSpeed = 100.0f;
-constexpr double kFlickHold = 0.4;          // s of full steer and handbrake
+constexpr double kFlickHold = 0.4;  // s of full steer and handbrake
 constexpr float kRecoveryThrottle = 0.4f;
 constexpr double kFlickWatch = 4.0;
 constexpr double kMaxDriftOnset = 0.5;
@@ -39,7 +39,7 @@ constexpr double kZeroToHundredTolerance = 0.2;
 constexpr float kGripShare = 0.6f;
 
 struct FlickResult {
-    double onset = -1.0;     // s from the flick to the drift flag
+    double onset = -1.0;  // s from the flick to the drift flag
     float maxAngle = 0.0f;
     double recovery = -1.0;  // s from the release to below kDriftEndAngle after the peak
     float minUp = 1.0f;
@@ -72,7 +72,7 @@ FlickResult Flick(Drive& d) {
     return r;
 }
 
-class CarDriving : public ::testing::TestWithParam<CarTemplates::CarSpec> {};
+class CarDriving : public ::testing::TestWithParam<CarTemplates::CarModel> {};
 
 TEST_P(CarDriving, ParkedTheSpringsSettleAtTheirTarget) {
     Drive d(GetParam().name);
@@ -147,7 +147,7 @@ TEST_P(CarDriving, TheSameInputsTwiceGiveTheSameDrive) {
     EXPECT_EQ(run(), run());
 }
 
-INSTANTIATE_TEST_SUITE_P(Catalogue, CarDriving, ::testing::ValuesIn(CarTemplates::Specs()),
+INSTANTIATE_TEST_SUITE_P(Catalogue, CarDriving, ::testing::ValuesIn(CarTemplates::Models()),
                          [](const auto& info) { return info.param.name; });
 
 }  // namespace

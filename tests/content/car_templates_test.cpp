@@ -9,10 +9,10 @@
 #include "car_test_scene.h"
 #include "core/CarCameraValue.h"
 #include "core/CarHupe.h"
-#include "engine/audio/AudioSource.h"
 #include "core/CarNameHolder.h"
 #include "core/IsMenu.h"
 #include "core/OverrideCarFlameSound.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/net/rooms/NetworkView.h"
 #include "engine/render/MeshRenderer.h"
 #include "vehicle/CarNetworkSync.h"
@@ -86,13 +86,13 @@ TEST(CarTemplates, AMenuCarIsTheSameBodyStandingStill) {
 }
 
 TEST(CarTemplates, TheCarsHandleDifferently) {
-    const std::vector<CarTemplates::CarSpec> specs = CarTemplates::Specs();
+    const std::vector<CarTemplates::CarModel> models = CarTemplates::Models();
     std::set<std::pair<float, float>> massAndTorque;
-    for (const auto& s : specs) massAndTorque.insert({s.blueprint.mass, s.blueprint.drivetrain.maxEngineTorque});
-    EXPECT_EQ(massAndTorque.size(), specs.size());
-    auto find = [&](const std::string& n) { return CarTemplates::SpecFor(n); };
+    for (const auto& s : models) massAndTorque.insert({s.blueprint.mass, s.blueprint.drivetrain.maxEngineTorque});
+    EXPECT_EQ(massAndTorque.size(), models.size());
+    auto find = [&](const std::string& n) { return CarTemplates::ModelFor(n); };
     float lightest = 1e9f, heaviest = 0.0f;
-    for (const auto& s : specs) {
+    for (const auto& s : models) {
         lightest = std::min(lightest, s.blueprint.mass);
         heaviest = std::max(heaviest, s.blueprint.mass);
         EXPECT_EQ(s.offRoad, s.name == "Dune") << s.name;
@@ -101,7 +101,7 @@ TEST(CarTemplates, TheCarsHandleDifferently) {
     EXPECT_LT(find("Kestrel").blueprint.mass, find("Ronin").blueprint.mass);
     EXPECT_EQ(find("Kestrel").steering, SetupBehaviour::SteeringType::high);
     EXPECT_GT(find("Dune").blueprint.suspensionDistance, find("Vortex").blueprint.suspensionDistance);
-    // A name the specs do not know still gets a drivable car under that name.
+    // A name the models do not know still gets a drivable car under that name.
     EXPECT_EQ(find("Prototype").name, "Prototype");
 }
 

@@ -37,8 +37,7 @@ inline std::shared_ptr<PhysicsMesh> Plane(float half, float slopeDegrees) {
 }
 
 struct Drive {
-    explicit Drive(const std::string& carName, float slopeDegrees = 0.0f, uint64_t seed = 1)
-        : engine({seed, false}) {
+    explicit Drive(const std::string& carName, float slopeDegrees = 0.0f, uint64_t seed = 1) : engine({seed, false}) {
         store = std::make_shared<MemorySavedStore>();
         engine.services().Set<ISavedStore>(store);
         GameData::Register(engine, std::string(SMK_SOURCE_DIR) + "/assets/catalogue.json");

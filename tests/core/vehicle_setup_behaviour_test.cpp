@@ -56,7 +56,8 @@ class OffRoadEntry : public ::testing::TestWithParam<OffRoadCase> {};
 
 TEST_P(OffRoadEntry, TakesTheOffRoadCarsGripOnlyInGripMode) {
     Scene s;
-    GameObject* car = s.Car("Dune", [&](GameObject& root) { root.GetComponent<SetupBehaviour>()->IsOfforad = GetParam().offroadCar; });
+    GameObject* car = s.Car(
+        "Dune", [&](GameObject& root) { root.GetComponent<SetupBehaviour>()->IsOfforad = GetParam().offroadCar; });
     s.Steps(1);
     car->GetComponent<SetupBehaviour>()->OverrideBehaviourIndex(GetParam().mode);
     EXPECT_FLOAT_EQ(OffRoad(s).forwardStiffness, GetParam().forward);
@@ -80,7 +81,8 @@ class SteeringRange : public ::testing::TestWithParam<SteeringCase> {};
 
 TEST_P(SteeringRange, DependsOnTheSteeringTypeInDriftModeOnly) {
     Scene s;
-    GameObject* car = s.Car("Mako", [&](GameObject& root) { root.GetComponent<SetupBehaviour>()->steeringType = GetParam().type; });
+    GameObject* car =
+        s.Car("Mako", [&](GameObject& root) { root.GetComponent<SetupBehaviour>()->steeringType = GetParam().type; });
     s.Steps(1);
     car->GetComponent<SetupBehaviour>()->OverrideBehaviourIndex(GetParam().mode);
     const CarController* c = car->GetComponent<CarController>();

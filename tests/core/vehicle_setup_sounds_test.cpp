@@ -40,11 +40,11 @@ TEST_P(GearWhine, IsRevsTimesSpeedTimesThrottleWithTwiceThatForPitch) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GearWhine,
-                         ::testing::Values(WhineCase{6300.0f, 200.0f, 1.0f, 1.0f},     // all at the top
-                                           WhineCase{8000.0f, 300.0f, 0.95f, 1.0f},    // both clamped to 1
-                                           WhineCase{3150.0f, 200.0f, 1.0f, 0.5f},     // half the revs
-                                           WhineCase{6300.0f, 50.0f, 1.0f, 0.5f},      // speed held at 0.5
-                                           WhineCase{6300.0f, 150.0f, 0.9f, 0.525f},   // 0.75 × 0.7
+                         ::testing::Values(WhineCase{6300.0f, 200.0f, 1.0f, 1.0f},    // all at the top
+                                           WhineCase{8000.0f, 300.0f, 0.95f, 1.0f},   // both clamped to 1
+                                           WhineCase{3150.0f, 200.0f, 1.0f, 0.5f},    // half the revs
+                                           WhineCase{6300.0f, 50.0f, 1.0f, 0.5f},     // speed held at 0.5
+                                           WhineCase{6300.0f, 150.0f, 0.9f, 0.525f},  // 0.75 × 0.7
                                            WhineCase{0.0f, 100.0f, 1.0f, 0.0f}));
 
 TEST(StraightCutGearbox, ItsSourceFollowsTheFormulaEveryPhysicsStepAndOnlyWhenSwitchedOn) {

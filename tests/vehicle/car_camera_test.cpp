@@ -70,7 +70,8 @@ TEST(CarCamera, OffersFixedAndCinematicModesOnlyWhileTheyAreOn) {
         s.Steps(1);
         s.engine.input().SetButton(vehicle_input::kCamera, false);
         s.Steps(1);
-        EXPECT_TRUE(camera->cameraMode == CarCamera::CameraMode::TPS || camera->cameraMode == CarCamera::CameraMode::Top);
+        EXPECT_TRUE(camera->cameraMode == CarCamera::CameraMode::TPS ||
+                    camera->cameraMode == CarCamera::CameraMode::Top);
     }
     // Trailer mode switches both on: the camera goes cinematic; switched off it comes back behind.
     camera->useCinematicCamera = true;

@@ -46,6 +46,19 @@ TEST(CarController, AllWheelsGroundedOnlyWithEveryWheelDown) {
     EXPECT_FALSE(car.controller->isOnRoad() && !car.controller->anyWheelGrounded());
 }
 
+TEST(CarController, PutsTheWholeCarOnTheVehicleLayerSoItsWheelsSeePastIt) {
+    Scene s;
+    BuiltCar car = s.Car();
+    s.Steps(1);
+    const int layer = VehicleSettings::Of(s.engine).vehicleLayer;
+    EXPECT_EQ(PhysicsWorld::Of(s.engine).layers().LayerToName(layer), VehicleSettings::kVehicleLayerName);
+    for (WheelCollider* w : car.wheels) {
+        EXPECT_EQ(w->gameObject().layer(), layer);
+        EXPECT_FALSE(w->groundMask.Contains(layer));
+    }
+    EXPECT_EQ(car.root->Find("Body Collider")->layer(), layer);
+}
+
 TEST(CarController, TakesThePlayersInputsOnlyWhileControllableAndNotDrivenByAnotherController) {
     Scene s;
     s.Ground();
@@ -123,6 +136,23 @@ TEST(CarController, TheLowBeamsFollowTheWeatherFromTheStartAndOnEveryChange) {
     EXPECT_FALSE(car.controller->lowBeamHeadLightsOn);
     settings.SetWeatherHeadlights(true);
     EXPECT_TRUE(car.controller->lowBeamHeadLightsOn);
+}
+
+TEST(CarController, InTheAirTheBodysRollAndPitchSpinDieAwayButNotItsTurn) {
+    Scene s;
+    BuiltCar car = s.Car({}, {0.0f, 200.0f, 0.0f});
+    s.Steps(1);
+    Rigidbody* body = car.controller->rigidbody();
+    body->SetAngularDrag(0.0f);  // only the controller's own damping is looked at here
+    body->SetAngularVelocity({1.0f, 1.0f, 0.5f});
+    s.Seconds(1.0);
+    const Vector3 w = body->angularVelocity();
+    const Vector3 up = car.root->transform().up();
+    const float yaw = Vector3::Dot(w, up);
+    const float tumble = (w - up * yaw).Magnitude();
+    EXPECT_FALSE(car.controller->anyWheelGrounded());
+    EXPECT_LT(tumble, 0.5f);
+    EXPECT_GT(std::fabs(yaw), 0.5f);
 }
 
 TEST(CarController, RepairFillsItUpAndTellsTheCar) {

@@ -30,7 +30,8 @@ TEST(WheelFrictionCurve, EasesToTheAsymptoteAndStaysFlatBeyond) {
     const float mid = 0.5f * (kCurve.extremumSlip + kCurve.asymptoteSlip);
     EXPECT_LT(kCurve.Evaluate(mid), kCurve.extremumValue);
     EXPECT_GT(kCurve.Evaluate(mid), kCurve.asymptoteValue);
-    for (float s : {kCurve.asymptoteSlip, 1.0f, 5.0f, 100.0f}) EXPECT_FLOAT_EQ(kCurve.Evaluate(s), kCurve.asymptoteValue);
+    for (float s : {kCurve.asymptoteSlip, 1.0f, 5.0f, 100.0f})
+        EXPECT_FLOAT_EQ(kCurve.Evaluate(s), kCurve.asymptoteValue);
 }
 
 TEST(WheelFrictionCurve, TheSignOfTheSlipDoesNotMatterAndTheStiffnessScales) {

@@ -19,7 +19,9 @@
 
 namespace smk::vehicle_test {
 
-inline std::shared_ptr<AudioClip> Clip(const char* name, double seconds) { return std::make_shared<AudioClip>(name, seconds); }
+inline std::shared_ptr<AudioClip> Clip(const char* name, double seconds) {
+    return std::make_shared<AudioClip>(name, seconds);
+}
 
 class FakeHorn : public Component, public IHornSound {
 public:

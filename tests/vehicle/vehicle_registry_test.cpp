@@ -74,8 +74,8 @@ TEST(VehicleRegistry, PublishesThePlayerCarsReadingsForTheHeadlessRunner) {
         s.Steps(1);
     }
     Inspector& in = s.engine.inspector();
-    for (const char* name : {"car.position", "car.speed", "car.driftAngle", "car.drifting", "car.onRoad", "car.grounded",
-                             "car.gear", "car.rpm"}) {
+    for (const char* name : {"car.position", "car.speed", "car.driftAngle", "car.drifting", "car.onRoad",
+                             "car.grounded", "car.gear", "car.rpm"}) {
         EXPECT_TRUE(in.Read(name).has_value()) << name;
     }
     EXPECT_NEAR(std::get<double>(*in.Read("car.speed")), car->speed(), 1e-3);

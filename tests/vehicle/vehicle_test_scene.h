@@ -39,8 +39,8 @@ struct Scene {
     void Steps(int n) { engine.Step(n, kStep); }
     void Seconds(double s) { Steps(static_cast<int>(s * kStepsPerSecond + 0.5)); }
 
-    GameObject* Ground(float half = 2000.0f, float slopeDegrees = 0.0f, std::shared_ptr<PhysicsMaterial> material = nullptr,
-                       const std::string& name = "Ground") {
+    GameObject* Ground(float half = 2000.0f, float slopeDegrees = 0.0f,
+                       std::shared_ptr<PhysicsMaterial> material = nullptr, const std::string& name = "Ground") {
         GameObject* g = engine.CreateObject(name);
         auto* col = g->AddComponent<MeshCollider>();
         col->SetSharedMesh(Quad(half, slopeDegrees));

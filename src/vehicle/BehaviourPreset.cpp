@@ -1,0 +1,28 @@
+#include "vehicle/BehaviourPreset.h"
+
+#include "engine/physics/Rigidbody.h"
+#include "vehicle/CarController.h"
+
+namespace smk {
+
+void BehaviourPreset::ApplyTo(CarController& car) const {
+    car.steeringHelper = steeringHelper;
+    car.steerHelperLinearVelStrength = steerHelperLinearVelStrength;
+    car.steerHelperAngularVelStrength = steerHelperAngularVelStrength;
+    car.tractionHelper = tractionHelper;
+    car.tractionHelperStrength = tractionHelperStrength;
+    car.ABS = ABS;
+    car.ESP = ESP;
+    car.TCS = TCS;
+    car.counterSteering = counterSteering;
+    car.counterSteeringFactor = counterSteeringFactor;
+    car.frontSidewaysGrip = frontSidewaysGrip;
+    car.rearSidewaysGrip = rearSidewaysGrip;
+    car.forwardGrip = forwardGrip;
+    car.driftSpeedKeep = driftSpeedKeep;
+    car.handbrakeYawAssist = handbrakeYawAssist;
+    car.antiRollFactor = antiRollFactor;
+    if (Rigidbody* rb = car.rigidbody()) rb->SetAngularDrag(angularDrag);
+}
+
+}  // namespace smk
