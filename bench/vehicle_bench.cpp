@@ -18,6 +18,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/resources/Resources.h"
 #include "vehicle/CarController.h"
+#include "vehicle/HeldDriverInputs.h"
 #include "vehicle/VehicleSettings.h"
 
 namespace smk {
@@ -81,8 +82,8 @@ struct Drive {
             const float z = static_cast<float>(i / 5) * kSpacing - 1.5f * kSpacing;
             GameObject* obj = tpl->Instantiate(engine, {x, Height(x, z) + 1.0f, z}, Quaternion::identity);
             CarController* car = obj->GetComponent<CarController>();
-            car->externalController = true;
             cars.push_back(car);
+            held.push_back(&HeldDriverInputs::On(*car));
             centres.push_back({x + kCircleRadius, 0.0f, z});
         }
         for (int s = 0; s < kSettleSteps; ++s) Frame();
@@ -100,8 +101,8 @@ struct Drive {
             Vector3 heading = car.transform().forward();
             heading.y = 0.0f;
             const float error = Vector3::SignedAngle(heading, aim, Vector3::up) * 0.0174533f;
-            car.steerInput = std::clamp(kSteerGain * error, -1.0f, 1.0f);
-            car.throttleInput = car.speed() < kCruise ? 1.0f : 0.0f;
+            held[i]->value.steer = std::clamp(kSteerGain * error, -1.0f, 1.0f);
+            held[i]->value.throttle = car.speed() < kCruise ? 1.0f : 0.0f;
         }
         engine.Frame(kStep);
     }
@@ -117,6 +118,7 @@ struct Drive {
     }
     Engine engine;
     std::vector<CarController*> cars;
+    std::vector<HeldDriverInputs*> held;
     std::vector<Vector3> centres;
 };
 

@@ -1,5 +1,6 @@
 #include "vehicle/CarAIDriver.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Engine.h"
@@ -12,81 +13,238 @@
 
 namespace smk {
 
+namespace {
+// Below this speed (m/s) a car that asks to go counts as held up.
+constexpr float kStuckSpeed = 1.0f;
+// The speed error (m/s) that asks for the full pedal.
+constexpr float kThrottleGain = 1.0f / 3.0f;
+constexpr float kBrakeGain = 1.0f / 2.0f;
+// Too fast by less than this (m/s) only lifts off.
+constexpr float kBrakeDeadband = 1.0f;
+// How far ahead (points, and metres beyond the braking distance) the corners are read.
+constexpr int kCornersAhead = 8;
+constexpr float kCornerHorizon = 40.0f;
+// Below this speed (m/s) a car that has a point behind it is turning round to it, not past it.
+constexpr float kMissSpeed = 2.0f;
+// An obstacle is kept this far (m) from the car's nose.
+constexpr float kObstacleGap = 3.0f;
+constexpr float kCrawlSpeed = 2.0f;  // m/s it creeps round an obstacle at
+
+Vector3 Flat(const Vector3& v) { return {v.x, 0.0f, v.z}; }
+}  // namespace
+
 void CarAIDriver::OnEnable() {
     car_ = GetComponent<CarController>();
     if (!car_) car_ = GetComponentInParent<CarController>();
-    if (CarController* car = car_.Get()) car->externalController = true;
+    if (CarController* car = car_.Get()) car->SetInputSource(this);
 }
 
 void CarAIDriver::OnDisable() {
-    if (CarController* car = car_.Get()) car->externalController = false;
+    if (CarController* car = car_.Get()) car->ReleaseInputSource(this);
 }
 
-bool CarAIDriver::Target(CarController& car, Vector3& target) {
+bool CarAIDriver::Passed(const CarController& car, const WaypointRoute& route, int i) const {
+    const Vector3 p = Flat(car.transform().position());
+    const Vector3 point = Flat(route.At(i));
+    if ((point - p).Magnitude() < nextWaypointPassDistance) return true;
+    const int before = route.Previous(i);
+    if (before < 0) return false;
+    // Past the line through the point across its leg.
+    const Vector3 leg = point - Flat(route.At(before));
+    return leg.SqrMagnitude() > 0.0f && Vector3::Dot(p - point, leg) > 0.0f;
+}
+
+void CarAIDriver::Advance(const CarController& car, const WaypointRoute& route) {
+    for (int guard = 0; guard < route.count() && Passed(car, route, currentWaypointIndex); ++guard) {
+        const int next = route.Next(currentWaypointIndex);
+        if (next < 0) return;
+        if (next < currentWaypointIndex) ++lap;
+        currentWaypointIndex = next;
+    }
+}
+
+void CarAIDriver::Retarget(const CarController& car, const WaypointRoute& route) {
+    int nearest = route.Nearest(car.transform().position());
+    if (nearest < 0) return;
+    // The nearest point may be one the car has just left: then the one after it.
+    const int after = route.Next(nearest);
+    if (after >= 0) {
+        const Vector3 leg = Flat(route.At(after) - route.At(nearest));
+        if (Vector3::Dot(Flat(car.transform().position() - route.At(nearest)), leg) > 0.0f) nearest = after;
+    }
+    if (nearest < currentWaypointIndex && currentWaypointIndex - nearest > route.count() / 2) ++lap;
+    currentWaypointIndex = nearest;
+    behindFor_ = 0.0f;
+    ++retargets_;
+}
+
+Vector3 CarAIDriver::LookAheadPoint(const CarController& car, const WaypointRoute& route) const {
+    const float look = std::max(minLookAhead, std::fabs(car.forwardSpeed()) * lookAheadTime);
+    const Vector3 point = route.At(currentWaypointIndex);
+    const float toPoint = Flat(point - car.transform().position()).Magnitude();
+    const int next = route.Next(currentWaypointIndex);
+    if (toPoint >= look || next < 0) return point;
+    // Close to the point: aim along its outgoing leg, so the car turns in before it gets there.
+    const Vector3 leg = route.At(next) - point;
+    const float length = Flat(leg).Magnitude();
+    if (length <= 0.0f) return point;
+    return point + leg * (std::min(look - toPoint, length) / length);
+}
+
+float CarAIDriver::RouteSpeed(const CarController& car, const WaypointRoute& route) const {
+    const float top = maximumSpeed * kKmhToMs;
+    const float v = std::fabs(car.forwardSpeed());
+    const float horizon = v * v / (2.0f * brakingDeceleration) + kCornerHorizon;
+    float best = top;
+    int i = currentWaypointIndex;
+    float distance = Flat(route.At(i) - car.transform().position()).Magnitude();
+    for (int k = 0; k < kCornersAhead && distance < horizon; ++k) {
+        const int next = route.Next(i);
+        // An open route ends standing at its last point.
+        const float corner = next < 0 ? 0.0f : std::sqrt(cornerGrip * route.CornerRadius(i));
+        const float room = std::max(0.0f, distance - nextWaypointPassDistance);
+        best = std::min(best, std::sqrt(corner * corner + 2.0f * brakingDeceleration * room));
+        if (next < 0) break;
+        distance += Flat(route.At(next) - route.At(i)).Magnitude();
+        i = next;
+    }
+    return best;
+}
+
+bool CarAIDriver::Aim(const CarController& car, float dt, Vector3& aim, float& speed) {
     if (navigationMode == NavigationMode::ChaseTarget) {
         if (!targetChase) return false;
-        target = targetChase->transform().position();
+        aim = targetChase->transform().position();
+        speed = maximumSpeed * kKmhToMs;
         return true;
     }
     WaypointRoute* route = waypointsContainer.Get();
     if (!route || route->count() == 0) return false;
     if (currentWaypointIndex < 0 || currentWaypointIndex >= route->count()) currentWaypointIndex = 0;
-    target = route->waypoints[static_cast<size_t>(currentWaypointIndex)];
-    const Vector3 flat = Vector3::ProjectOnPlane(target - car.transform().position(), Vector3::up);
-    if (flat.Magnitude() < nextWaypointPassDistance) {
-        const int next = route->Next(currentWaypointIndex);
-        if (next < 0) return false;  // the end of an open route
-        if (next <= currentWaypointIndex) ++lap;
-        currentWaypointIndex = next;
-        target = route->waypoints[static_cast<size_t>(next)];
-    }
+    Advance(car, *route);
+    const bool end = route->Next(currentWaypointIndex) < 0 &&
+                     Flat(route->At(currentWaypointIndex) - car.transform().position()).Magnitude() <
+                         nextWaypointPassDistance;
+    if (end) return false;
+    // A point left behind while driving on is a missed one.
+    const Vector3 local = car.transform().InverseTransformPoint(route->At(currentWaypointIndex));
+    const bool behind = local.z < 0.0f && std::fabs(car.forwardSpeed()) > kMissSpeed && !reversing();
+    behindFor_ = behind ? behindFor_ + dt : 0.0f;
+    if (behindFor_ >= missedTime) Retarget(car, *route);
+    aim = LookAheadPoint(car, *route);
+    speed = RouteSpeed(car, *route);
     return true;
 }
 
-float CarAIDriver::Avoidance(CarController& car) {
+CarAIDriver::Avoid CarAIDriver::Avoidance(const CarController& car) {
+    Avoid avoid;
     obstacleAhead_ = false;
-    if (!useRaycasts) return 0.0f;
+    if (!useRaycasts) return avoid;
     PhysicsWorld& world = PhysicsWorld::Of(engine());
     const Transform& t = car.transform();
-    const Vector3 origin = t.position() + t.up() * kRayHeight + t.forward() * 1.0f;
-    auto hits = [&](float angle) {
+    const Vector3 origin = t.position() + t.up() * kRayHeight + t.forward() * kRayForward;
+    const float length = raycastLength + std::fabs(car.forwardSpeed()) * raycastLookAheadTime;
+    const Rigidbody* own = car.rigidbody();
+    // The share of the ray left free (1: nothing hit).
+    auto clear = [&](float angle) {
         const Vector3 dir = Quaternion::AngleAxis(angle, t.up()) * t.forward();
-        RaycastHit hit;
-        if (!world.Raycast(origin, dir, hit, raycastLength, obstacleLayers, QueryTriggerInteraction::Ignore))
-            return false;
-        return !(hit.rigidbody && hit.rigidbody == car.rigidbody());
+        for (const RaycastHit& hit : world.RaycastAll(origin, dir, length, obstacleLayers,
+                                                      QueryTriggerInteraction::Ignore)) {
+            if (own && hit.rigidbody == own) continue;
+            if (Vector3::Dot(hit.normal, t.up()) > kGroundCosine) continue;
+            return hit.distance / length;
+        }
+        return 1.0f;
     };
-    float avoid = 0.0f;
-    if (hits(-raycastAngle)) avoid += kAvoidSteer;
-    if (hits(raycastAngle)) avoid -= kAvoidSteer;
-    obstacleAhead_ = hits(0.0f);
+    const float nearLeft = clear(-raycastAngle);
+    const float nearRight = clear(raycastAngle);
+    const float left = std::min(nearLeft, clear(-2.0f * raycastAngle));
+    const float right = std::min(clear(2.0f * raycastAngle), nearRight);
+    const float ahead = clear(0.0f);
+    avoid.steer = kAvoidSteer * ((1.0f - left) - (1.0f - right));
+    if (ahead < 1.0f) {
+        obstacleAhead_ = true;
+        // Round the side with more room.
+        const float side = right >= left ? 1.0f : -1.0f;
+        avoid.steer += side * 2.0f * kAvoidSteer * (1.0f - ahead);
+    }
+    // Slow to what stops short of anything in the car's path (the straight and the near rays).
+    const float path = std::min(ahead, std::min(nearLeft, nearRight) * std::cos(raycastAngle * Mathf::Deg2Rad));
+    if (path < 1.0f) {
+        const float gap = std::max(0.0f, path * length - kObstacleGap);
+        avoid.speedLimit = std::max(gap > 0.0f ? kCrawlSpeed : 0.0f, std::sqrt(2.0f * brakingDeceleration * gap));
+    }
     return avoid;
 }
 
-void CarAIDriver::FixedUpdate() {
-    CarController* car = car_.Get();
-    if (!car) return;
-    car->externalController = true;
-    Vector3 target;
-    if (!Target(*car, target)) {
-        car->throttleInput = 0.0f;
-        car->brakeInput = car->speed() > 1.0f ? 1.0f : 0.0f;
-        car->steerInput = 0.0f;
-        return;
+float CarAIDriver::SteerFor(const CarController& car, const Vector3& aim) const {
+    const Vector3 local = car.transform().InverseTransformPoint(aim);
+    const float alpha = std::atan2(local.x, local.z);
+    if (std::fabs(alpha) > 0.5f * Mathf::PI) return alpha > 0.0f ? 1.0f : -1.0f;
+    // Pure pursuit: the arc through the aim point from the rear axle's heading.
+    const float distance = std::max(1.0f, std::sqrt(local.x * local.x + local.z * local.z));
+    const float wheelAngle = std::atan(2.0f * car.wheelbase() * std::sin(alpha) / distance) * Mathf::Rad2Deg;
+    return std::clamp(wheelAngle / std::max(car.maxSteerNow(), 1.0f), -1.0f, 1.0f);
+}
+
+bool CarAIDriver::Stuck(const CarController& car, float dt) {
+    if (reverseLeft_ > 0.0f) {
+        reverseLeft_ -= dt;
+        if (reverseLeft_ <= 0.0f) {
+            reverseLeft_ = 0.0f;
+            if (WaypointRoute* route = waypointsContainer.Get();
+                route && route->count() > 0 && navigationMode == NavigationMode::FollowWaypoints) {
+                Retarget(car, *route);
+            }
+        }
+        return reverseLeft_ > 0.0f;
     }
-    const Vector3 local = car->transform().InverseTransformPoint(target);
-    const float angle = std::atan2(local.x, local.z) * Mathf::Rad2Deg;
-    const float maxSteer = car->steerAngle > 0.0f ? car->steerAngle : 1.0f;
-    float wanted = Mathf::Clamp(angle / maxSteer + Avoidance(*car), -1.0f, 1.0f);
-    const float dt = engine().time().fixedDeltaTime();
+    // On a route there is nothing to wait for: standing still is being held up.
+    const bool held = std::fabs(car.forwardSpeed()) < kStuckSpeed;
+    stuckFor_ = held ? stuckFor_ + dt : 0.0f;
+    if (stuckFor_ < stuckTime) return false;
+    stuckFor_ = 0.0f;
+    reverseLeft_ = reverseTime;
+    ++stuckRecoveries_;
+    return true;
+}
+
+DriverInputs CarAIDriver::Pedals(const CarController& car, float speed) const {
+    DriverInputs in;
+    const float error = speed - car.forwardSpeed();
+    in.throttle = std::clamp(error * kThrottleGain, 0.0f, 1.0f);
+    if (error < -kBrakeDeadband) in.brake = std::clamp(-(error + kBrakeDeadband) * kBrakeGain, 0.0f, 1.0f);
+    if (speed <= 0.0f) in.brake = car.forwardSpeed() > 0.5f ? 1.0f : 0.0f;
+    return in;
+}
+
+DriverInputs CarAIDriver::NextInputs(const CarController& car, float dt) {
+    Vector3 aim;
+    float speed = 0.0f;
+    if (!Aim(car, dt, aim, speed)) {
+        targetSpeed_ = 0.0f;
+        DriverInputs stop;
+        stop.brake = car.speed() > 1.0f ? 1.0f : 0.0f;
+        return stop;
+    }
+    const Avoid avoid = Avoidance(car);
+    speed = std::min(speed, avoid.speedLimit);
+    targetSpeed_ = speed / kKmhToMs;
+    const float wanted = std::clamp(SteerFor(car, aim) + avoid.steer, -1.0f, 1.0f);
+    if (Stuck(car, dt)) {
+        // Backwards with the wheel the other way: the nose swings toward where it wants to go.
+        steer_ = -wanted;
+        DriverInputs back;
+        back.brake = 1.0f;
+        back.steer = steer_;
+        return back;
+    }
     steer_ = smoothedSteer ? Mathf::MoveTowards(steer_, wanted, kSmoothSteerRate * dt) : wanted;
-    car->steerInput = steer_;
-    const bool sharp = std::fabs(angle) > kCornerSlowAngle && car->speed() > kCornerSpeed;
-    const bool tooFast = car->speed() > maximumSpeed;
-    const bool block = obstacleAhead_ && car->speed() > kCornerSpeed * 0.5f;
-    car->throttleInput = (sharp || tooFast || block) ? 0.0f : 1.0f;
-    car->brakeInput = (sharp || block) ? 0.5f : 0.0f;
-    car->handbrakeInput = 0.0f;
+    DriverInputs in = Pedals(car, speed);
+    // Still rolling backwards from reversing out: the throttle brakes it and drives off forward.
+    if (car.direction() < 0) in = {1.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+    in.steer = steer_;
+    return in;
 }
 
 }  // namespace smk

@@ -76,7 +76,7 @@ void CarAudio::Step(const CarController& car, float dt) {
         if (car.engineRunning && s->clip() && !s->isPlaying()) s->Play();
         if (!car.engineRunning && s->isPlaying()) s->Stop();
         s->SetPitch(Mathf::Lerp(kEngineMinPitch, kEngineMaxPitch, revs));
-        s->SetVolume(Mathf::Lerp(kEngineIdleVolume, 1.0f, car.throttleInput));
+        s->SetVolume(Mathf::Lerp(kEngineIdleVolume, 1.0f, car.inputs().throttle));
     }
     if (AudioSource* s = turboSource.Get()) {
         const float boost = car.turboBoost() / CarController::kMaxTurboBoost;
@@ -84,7 +84,7 @@ void CarAudio::Step(const CarController& car, float dt) {
         s->SetVolume(boost * kTurboWhistleVolume);
         s->SetPitch(1.0f + boost);
     }
-    const bool lifted = lastThrottle_ > kThrottleHeld && car.throttleInput < kThrottleLift;
+    const bool lifted = lastThrottle_ > kThrottleHeld && car.inputs().throttle < kThrottleLift;
     if (lifted && car.useTurbo && car.turboBoost() > kBlowoutBoost && !blowoutClips.empty()) {
         if (AudioSource* s = blowoutSource.Get()) {
             const int i = engine().random().Range(0, static_cast<int>(blowoutClips.size()));
@@ -92,11 +92,11 @@ void CarAudio::Step(const CarController& car, float dt) {
             ++blowouts_;
         }
     }
-    lastThrottle_ = car.throttleInput;
+    lastThrottle_ = car.inputs().throttle;
     if (AudioSource* s = gearWhineSource.Get()) {
         if (const IGearWhineSound* whine = whine_.Get()) {
             const GearWhineLevel level =
-                whine->GearWhine({car.engineRPM(), car.maxEngineRPM(), car.speed(), car.maxspeed, car.throttleInput});
+                whine->GearWhine({car.engineRPM(), car.maxEngineRPM(), car.speed(), car.maxspeed, car.inputs().throttle});
             s->SetVolume(level.volume);
             s->SetPitch(level.pitch);
             if (s->clip() && !s->isPlaying()) s->Play();

@@ -109,14 +109,17 @@ void CarController::PrepareWheels() {
 
 void CarController::ApplyBehavior() { settings_->selectedBehavior().ApplyTo(*this); }
 
-void CarController::ReadPlayerInputs() {
+void CarController::SetInputSource(IDriverInputSource* source) { source_ = InterfaceRef<IDriverInputSource>(source); }
+
+void CarController::ReleaseInputSource(IDriverInputSource* source) {
+    if (source && source_.Get() == source) source_ = {};
+}
+
+DriverInputs CarController::NextInputs(float dt) {
+    if (IDriverInputSource* source = source_.Get()) return source->NextInputs(*this, dt).Clamped();
+    if (!canControl) return {};
     Engine& e = engine();
-    const DriverInputs in = TouchInputRecord::Of(e).Read(e.input(), *settings_);
-    throttleInput = in.throttle;
-    brakeInput = in.brake;
-    steerInput = in.steer;
-    handbrakeInput = in.handbrake;
-    boostInput = in.boost;
+    return TouchInputRecord::Of(e).Read(e.input(), *settings_);
 }
 
 float CarController::DrivenWheelRPM(float& slip) const {
@@ -153,23 +156,23 @@ void CarController::SetWheelGrip() {
 void CarController::Drive(float dt) {
     float slip = 0.0f;
     CarDrivetrain::StepInput in;
-    in.throttle = throttleInput;
-    in.brake = brakeInput;
-    in.handbrake = handbrakeInput;
+    in.throttle = inputs_.throttle;
+    in.brake = inputs_.brake;
+    in.handbrake = inputs_.handbrake;
     in.forwardSpeed = forwardSpeed_;
     in.drivenWheelRPM = DrivenWheelRPM(slip);
     in.drivenWheelSlip = slip;
     in.engineRunning = engineRunning;
     in.dt = dt;
     const CarDrivetrain::StepOutput out = drivetrain.Step(in);
-    clutchInput = 1.0f - drivetrain.clutch();
+    clutchSlip_ = 1.0f - drivetrain.clutch();
     if (changingGear() != wasChangingGear_) {
         wasChangingGear_ = changingGear();
         gearChanging.Invoke(wasChangingGear_);
     }
 
     float torque = out.wheelTorque;
-    nitroActive_ = useNOS && boostInput > kNitroPedal && NoS > 0.0f && out.throttle > kNitroPedal && direction() > 0 &&
+    nitroActive_ = useNOS && inputs_.boost > kNitroPedal && NoS > 0.0f && out.throttle > kNitroPedal && direction() > 0 &&
                    !changingGear() && engineRunning;
     if (useTurbo && torque > 0.0f) torque *= 1.0f + kTurboTorqueShare * turboBoost_ / kMaxTurboBoost;
     if (speed_ >= maxspeed && torque * static_cast<float>(direction()) > 0.0f) torque = 0.0f;
@@ -199,14 +202,14 @@ void CarController::SetWheelTorques(float torque, float footBrake) {
             espAct_ = true;
         }
         if (ABS) foot = CarAssists::AbsBrake(wc, foot, absAct_);
-        const float hand = w.handbrake ? handbrakeInput * handbrakeTorque : 0.0f;
+        const float hand = w.handbrake ? inputs_.handbrake * handbrakeTorque : 0.0f;
         wc.brakeTorque = foot + hand;
     }
 }
 
 void CarController::Steer(float dt) {
     const float maxSteer = MaxSteerForSpeed();
-    steerSmoothed_ = Mathf::MoveTowards(steerSmoothed_, steerInput, steeringSensitivity * kSteerRatePerSecond * dt);
+    steerSmoothed_ = Mathf::MoveTowards(steerSmoothed_, inputs_.steer, steeringSensitivity * kSteerRatePerSecond * dt);
     float angle = steerSmoothed_ * maxSteer;
     if (counterSteering && drift_.drifting() && direction() > 0 && speed_ > kCounterSteerMinSpeed) {
         // Steering into the slide asks for more angle, so the assist gives way to it.
@@ -232,10 +235,10 @@ void CarController::Helpers(Rigidbody& body, float dt) {
             CarAssists::SteerHelperAngular(body, up, target, steerHelperAngularVelStrength, dt);
         }
     }
-    if (handbrakeYawAssist > 0.0f && anyGrounded_ && handbrakeInput > CarDrivetrain::kPedalOn &&
+    if (handbrakeYawAssist > 0.0f && anyGrounded_ && inputs_.handbrake > CarDrivetrain::kPedalOn &&
         speed_ > kDriftOnSpeed && direction() > 0) {
         const float yawRate = Vector3::Dot(body.angularVelocity(), up);
-        const float ask = steerSmoothed_ * handbrakeInput;
+        const float ask = steerSmoothed_ * inputs_.handbrake;
         if (ask * yawRate >= 0.0f && std::fabs(yawRate) < kMaxAssistYawRate) {
             body.SetAngularVelocity(body.angularVelocity() + up * (ask * handbrakeYawAssist * dt));
         }
@@ -248,9 +251,9 @@ void CarController::Helpers(Rigidbody& body, float dt) {
     }
     if (nitroActive_ && anyGrounded_) body.AddForce(transform().forward() * (nitroAcceleration * body.mass()));
     if (driftSpeedKeep > 0.0f && drift_.drifting() && anyGrounded_ && direction() > 0 &&
-        throttleInput > CarDrivetrain::kPedalOn) {
+        inputs_.throttle > CarDrivetrain::kPedalOn) {
         const Vector3 planar = Vector3::ProjectOnPlane(body.velocity(), up);
-        const float push = body.mass() * CarAssists::kGravity * driftSpeedKeep * throttleInput *
+        const float push = body.mass() * CarAssists::kGravity * driftSpeedKeep * inputs_.throttle *
                            std::sin(std::min(drift_.angle(), 90.0f) * Mathf::Deg2Rad);
         body.AddForce(planar.Normalized() * push);
     }
@@ -288,14 +291,14 @@ void CarController::UpdateSupplies(float dt) {
         NoS = std::min(kMaxNitro, NoS + NoSRegenerate * dt);
     }
     const float revs = maxEngineRPM() > 0.0f ? Mathf::Clamp01(engineRPM() / maxEngineRPM()) : 0.0f;
-    const float boostTarget = useTurbo ? throttleInput * revs * kMaxTurboBoost : 0.0f;
+    const float boostTarget = useTurbo ? inputs_.throttle * revs * kMaxTurboBoost : 0.0f;
     turboBoost_ += (boostTarget - turboBoost_) * std::min(1.0f, kTurboResponse * dt);
     if (useEngineHeat) {
         engineHeat_ += (kHeatRise * revs - kHeatCooling * (engineHeat_ - kAmbientHeat)) * dt;
         engineHeat_ = std::clamp(engineHeat_, kAmbientHeat, kMaxHeat);
     }
     if (useFuelConsumption && engineRunning) {
-        fuelTank = std::max(0.0f, fuelTank - fuelConsumptionRate * throttleInput * revs * dt);
+        fuelTank = std::max(0.0f, fuelTank - fuelConsumptionRate * inputs_.throttle * revs * dt);
         if (fuelTank <= 0.0f) engineRunning = false;
     }
 }
@@ -305,7 +308,7 @@ void CarController::FixedUpdate() {
     if (!body) return;
     if (!wheelsReady_) PrepareWheels();
     const float dt = engine().time().fixedDeltaTime();
-    if (canControl && !externalController) ReadPlayerInputs();
+    inputs_ = NextInputs(dt);
     SetWheelGrip();
     Drive(dt);
     for (CarWheel& w : wheels) {
@@ -344,7 +347,7 @@ IHornSound* CarController::Horn() {
 
 void CarController::Update() {
     PoseWheelModels();
-    if (canControl && !externalController && engine().input().GetButtonDown(vehicle_input::kHorn)) Honk();
+    if (canControl && !source_ && engine().input().GetButtonDown(vehicle_input::kHorn)) Honk();
     // The horn sounds exactly while the high beams are on: a flash from Honk, or the beams by hand.
     IHornSound* horn = Horn();
     AudioSource* source = horn ? horn->hornSource() : nullptr;

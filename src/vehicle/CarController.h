@@ -3,8 +3,8 @@
 // top of the car's wheel colliders, and the readings the game takes from a car (speed, revs, gear,
 // drift, road and ground contact, nitro, heat, fuel, lights).
 //
-// Each physics step it reads its inputs (from the player's controls while `canControl` and no
-// external controller drives it; an AI driver or a script writes them otherwise), runs the
+// Each physics step it takes its inputs from its one input source (the player's controls while
+// `canControl` and no other source drives it: an AI driver, a network copy, a replay), runs the
 // drivetrain, sets every wheel's torques, steer and grip from the shared ground-friction table and
 // the chosen handling preset, steps the wheels, adds the anti-roll bars, the helpers and the air's
 // drag, and then works out its readings. Every frame it poses the wheel models and runs the horn.
@@ -18,6 +18,7 @@
 #include "engine/math/Vector3.h"
 #include "vehicle/CarDrivetrain.h"
 #include "vehicle/CarWheel.h"
+#include "vehicle/DriverInputs.h"
 #include "vehicle/DriftDetector.h"
 #include "vehicle/InterfaceRef.h"
 #include "vehicle/TouchInputRecord.h"
@@ -45,17 +46,15 @@ public:
     enum class Indicators { Off, Left, Right, All };
 
     // ---- who drives ----
+    // The player's controls drive the car while it has no other input source.
     bool canControl = false;
-    bool externalController = false;
     bool engineRunning = true;
-
-    // ---- inputs of the current step ----
-    float throttleInput = 0.0f;
-    float brakeInput = 0.0f;
-    float steerInput = 0.0f;  // -1 left .. 1 right
-    float handbrakeInput = 0.0f;
-    float boostInput = 0.0f;
-    float clutchInput = 0.0f;  // worked out: 1 while the clutch slips
+    // The car's one input source (an AI driver, a network copy, a replay); it replaces the one
+    // before. Null gives the car back to the player's controls (or to no one).
+    void SetInputSource(IDriverInputSource* source);
+    // Lets go of `source` if it is the car's current one.
+    void ReleaseInputSource(IDriverInputSource* source);
+    IDriverInputSource* inputSource() const { return source_.Get(); }
 
     // ---- engine and gearbox ----
     CarDrivetrain drivetrain;
@@ -125,6 +124,10 @@ public:
     Event<bool> gearChanging;
 
     // ---- readings ----
+    // The inputs the car drives with this step, in range.
+    const DriverInputs& inputs() const { return inputs_; }
+    // 1 while the clutch slips (a launch, a shift), 0 engaged.
+    float clutchInput() const { return clutchSlip_; }
     Rigidbody* rigidbody() const;
     float speed() const { return speed_; }  // km/h
     int direction() const { return drivetrain.direction(); }
@@ -147,6 +150,12 @@ public:
     float turboBoost() const { return turboBoost_; }
     float engineHeat() const { return engineHeat_; }
     float steerAngleNow() const { return steerAngleNow_; }
+    // The largest steering angle (degrees) at the present speed.
+    float maxSteerNow() const { return MaxSteerForSpeed(); }
+    // m/s along the car's heading, negative backwards.
+    float forwardSpeed() const { return forwardSpeed_; }
+    // m between the axles (worked out from the wheels).
+    float wheelbase() const { return wheelbase_; }
 
     // ---- operations ----
     // Puts the chosen handling preset's helpers and assists on this car.
@@ -172,7 +181,7 @@ public:
 private:
     Routine HighBeamFlash(double seconds);
     void PrepareWheels();
-    void ReadPlayerInputs();
+    DriverInputs NextInputs(float dt);
     void Drive(float dt);
     void SetWheelTorques(float torque, float footBrake);
     void Steer(float dt);
@@ -186,6 +195,9 @@ private:
     float DrivenWheelRPM(float& slip) const;
 
     Ref<Rigidbody> body_;
+    InterfaceRef<IDriverInputSource> source_;
+    DriverInputs inputs_;
+    float clutchSlip_ = 0.0f;
     Ref<CarAudio> audio_;
     std::shared_ptr<VehicleSettings> settings_;
     InterfaceRef<IWheelDirtReceiver> dirt_;

@@ -24,7 +24,7 @@ void CarDriverCharacter::Update() {
     CarController* car = car_.Get();
     Animator* a = animator.Get();
     if (!car || !a) return;
-    a->SetFloat(kSteer, car->steerInput);
+    a->SetFloat(kSteer, car->inputs().steer);
     a->SetBool(kReversing, car->direction() < 0);
 }
 

@@ -35,13 +35,13 @@ void CarExhaust::Update() {
     if (!car) return;
     const float dt = engine().time().deltaTime();
     if (ParticleSystem* s = smoke.Get()) {
-        s->emission.rateOverTime = MinMaxCurve(Mathf::Lerp(kIdleSmokeRate, kFullSmokeRate, car->throttleInput));
+        s->emission.rateOverTime = MinMaxCurve(Mathf::Lerp(kIdleSmokeRate, kFullSmokeRate, car->inputs().throttle));
         if (car->engineRunning && !s->isEmitting()) s->Play();
         if (!car->engineRunning && s->isEmitting()) s->Stop();
     }
     const float revs = car->maxEngineRPM() > 0.0f ? car->engineRPM() / car->maxEngineRPM() : 0.0f;
-    const bool lifted = lastThrottle_ > kHeldThrottle && car->throttleInput < kLiftedThrottle && revs > kPopRevShare;
-    lastThrottle_ = car->throttleInput;
+    const bool lifted = lastThrottle_ > kHeldThrottle && car->inputs().throttle < kLiftedThrottle && revs > kPopRevShare;
+    lastThrottle_ = car->inputs().throttle;
     if (lifted) {
         popTimer_ = kPopSeconds;
         ++pops_;

@@ -28,7 +28,7 @@ void CarLamps::LateUpdate() {
     const bool high = car->highBeamHeadLightsOn;
     Set(headLights, low || high, high ? kHighBeamIntensity : kLowBeamIntensity);
     Set(highBeamLights, high, kHighBeamIntensity);
-    const bool braking = car->brakeInput > kBrakeLightPedal && car->direction() > 0;
+    const bool braking = car->inputs().brake > kBrakeLightPedal && car->direction() > 0;
     Set(brakeLights, braking || low || high, braking ? kBrakeIntensity : kTailIntensity);
     Set(reverseLights, car->direction() < 0, kReverseIntensity);
     using I = CarController::Indicators;

@@ -41,7 +41,7 @@ void CarNetworkSync::StartOnline(NetworkView& view) {
     CarController* car = car_.Get();
     if (remote_ && car) {
         car->canControl = false;
-        car->externalController = true;
+        car->SetInputSource(this);
         if (Rigidbody* rb = car->rigidbody()) rb->SetKinematic(true);
         Ref<CarController> carRef(car);
         view.On(kHighBeamRpc, [carRef](const RoomRpc& rpc) {
@@ -57,6 +57,8 @@ void CarNetworkSync::StartOnline(NetworkView& view) {
 void CarNetworkSync::OnDestroy() {
     if (NetworkView* view = view_.Get()) view->stateReceived.Unsubscribe(stateSub_);
 }
+
+DriverInputs CarNetworkSync::NextInputs(const CarController&, float) { return received_; }
 
 void CarNetworkSync::FixedUpdate() {
     CarController* car = car_.Get();
@@ -82,8 +84,9 @@ void CarNetworkSync::Send(CarController& car) {
     state.rotation = rb->rotation();
     state.velocity = rb->velocity();
     state.angularVelocity = rb->angularVelocity();
-    state.inputs = {car.throttleInput, car.brakeInput, car.steerInput, car.handbrakeInput, car.nitroActive()};
-    state.lights = {car.lowBeamHeadLightsOn, car.brakeInput > kPedal, car.direction() < 0};
+    const DriverInputs& in = car.inputs();
+    state.inputs = {in.throttle, in.brake, in.steer, in.handbrake, car.nitroActive()};
+    state.lights = {car.lowBeamHeadLightsOn, in.brake > kPedal, car.direction() < 0};
     if (rooms->SendState(view.viewId, state)) ++sent_;
 }
 
@@ -95,11 +98,7 @@ void CarNetworkSync::ShowRemote(CarController& car) {
         rb->MovePosition(s.position);
         rb->MoveRotation(s.rotation);
     }
-    car.throttleInput = s.inputs.throttle;
-    car.brakeInput = s.inputs.brake;
-    car.steerInput = s.inputs.steer;
-    car.handbrakeInput = s.inputs.handbrake;
-    car.boostInput = s.inputs.nitro ? 1.0f : 0.0f;
+    received_ = {s.inputs.throttle, s.inputs.brake, s.inputs.steer, s.inputs.handbrake, s.inputs.nitro ? 1.0f : 0.0f};
     car.lowBeamHeadLightsOn = s.lights.headlights;
 }
 

@@ -7,11 +7,13 @@
 //     machine when both exist.
 // The owner's copy sends the car's pose, velocities, inputs and lights to the room twenty times a
 // second; the other players' copies are moved smoothly from what arrives (their bodies are
-// kinematic), and light up and honk with the owner's high beams, which travel as the remote call
-// "RPC_SetHighBeam".
+// kinematic), drive with the owner's received inputs (this component is their input source, so
+// their lamps, sounds and wheels follow the owner's pedals), and light up and honk with the
+// owner's high beams, which travel as the remote call "RPC_SetHighBeam".
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/net/rooms/SnapshotInterpolator.h"
+#include "vehicle/DriverInputs.h"
 
 namespace smk {
 
@@ -19,7 +21,7 @@ class CarController;
 class GameObject;
 class NetworkView;
 
-class CarNetworkSync : public Component {
+class CarNetworkSync : public Component, public IDriverInputSource {
 public:
     static constexpr double kSendInterval = 0.05;
     static constexpr const char* kHighBeamRpc = "RPC_SetHighBeam";
@@ -33,6 +35,8 @@ public:
     void Start() override;
     void FixedUpdate() override;
     void OnDestroy() override;
+    // A remote copy drives with the owner's last received inputs.
+    DriverInputs NextInputs(const CarController& car, float dt) override;
 
 private:
     void StartOnline(NetworkView& view);
@@ -42,6 +46,7 @@ private:
     Ref<NetworkView> view_;
     Ref<CarController> car_;
     SnapshotInterpolator interpolator_;
+    DriverInputs received_;
     bool owner_ = false;
     bool remote_ = false;
     bool sentHighBeam_ = false;

@@ -2,36 +2,15 @@
 // The shared input record of the player's car, one per engine (TouchInputRecord::Of): the
 // on-screen controls write its fields every physics step while the mobile controller is on, and
 // the player's car reads it together with the engine's input record, where the keyboard, game
-// controllers and the headless runner write their axes under the names below.
+// controllers and the headless runner write their axes under the driving control names.
 #include "engine/math/Vector2.h"
+#include "vehicle/DriverInputs.h"
 
 namespace smk {
 
 class Engine;
 class Input;
 class VehicleSettings;
-
-// The names of the engine input record's driving axes and buttons.
-namespace vehicle_input {
-inline constexpr const char* kThrottle = "Throttle";    // 0..1
-inline constexpr const char* kBrake = "Brake";          // 0..1
-inline constexpr const char* kSteer = "Steer";          // -1 (left) .. 1 (right)
-inline constexpr const char* kHandbrake = "Handbrake";  // 0..1
-inline constexpr const char* kNitro = "Nitro";          // 0..1
-inline constexpr const char* kHorn = "Horn";
-inline constexpr const char* kRespawn = "Respawn";
-inline constexpr const char* kCamera = "Camera";
-inline constexpr const char* kBack = "Back";
-}  // namespace vehicle_input
-
-// What the player asks of the car this step, every field already in range.
-struct DriverInputs {
-    float throttle = 0.0f;
-    float brake = 0.0f;
-    float steer = 0.0f;
-    float handbrake = 0.0f;
-    float boost = 0.0f;
-};
 
 class TouchInputRecord {
 public:

@@ -19,6 +19,7 @@
 #include "engine/store/MemorySavedStore.h"
 #include "menu/GameData.h"
 #include "vehicle/CarController.h"
+#include "vehicle/HeldDriverInputs.h"
 #include "vehicle/VehicleRegistry.h"
 #include "vehicle/VehicleSettings.h"
 
@@ -58,10 +59,7 @@ struct Drive {
     Vector3 position() { return car->transform().position(); }
 
     void Inputs(float throttle, float brake, float steer, float handbrake) {
-        car->throttleInput = throttle;
-        car->brakeInput = brake;
-        car->steerInput = steer;
-        car->handbrakeInput = handbrake;
+        HeldDriverInputs::On(*car).Set(throttle, brake, steer, handbrake);
     }
     // Full throttle until the speed is reached (or the time runs out); returns the seconds taken.
     double AccelerateTo(float kmh, double limit = 40.0) {

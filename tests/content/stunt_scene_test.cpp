@@ -20,6 +20,7 @@
 #include "stunts/StuntManager.h"
 #include "stunts/StuntPointManager.h"
 #include "vehicle/CarController.h"
+#include "vehicle/HeldDriverInputs.h"
 #include "vehicle/VehicleRegistry.h"
 
 namespace smk {
@@ -105,11 +106,11 @@ TEST(StuntScene, AHandbrakeDriftIsBankedIntoCoins) {
     d.Seconds(2.5);
     CarController* car = d.Car();
     ASSERT_NE(car, nullptr);
-    car->externalController = true;
-    car->throttleInput = 1.0f;
+    HeldDriverInputs& held = HeldDriverInputs::On(*car);
+    held.value.throttle = 1.0f;
     d.Seconds(5.0);
-    car->steerInput = 1.0f;
-    car->handbrakeInput = 1.0f;
+    held.value.steer = 1.0f;
+    held.value.handbrake = 1.0f;
     long long best = 0;
     int multiplier = 1;
     for (int i = 0; i < 120; ++i) {
@@ -117,10 +118,7 @@ TEST(StuntScene, AHandbrakeDriftIsBankedIntoCoins) {
         best = std::max<long long>(best, d.Stunts().ActualStuntPoints.Get());
         multiplier = d.Stunts().ActualPointMultiplier;
     }
-    car->throttleInput = 0.0f;
-    car->steerInput = 0.0f;
-    car->handbrakeInput = 0.0f;
-    car->brakeInput = 1.0f;
+    held.Set(0.0f, 1.0f, 0.0f, 0.0f);
     ASSERT_GT(best, 0) << "speed " << car->speed() << " drift " << car->driftAngle();
     // The chain may still grow while the car slides to a stop; bank whatever it reached.
     int banked = 0;

@@ -15,6 +15,7 @@
 #include "vehicle/CarAudio.h"
 #include "vehicle/CarCamera.h"
 #include "vehicle/CarExhaust.h"
+#include "vehicle/HeldDriverInputs.h"
 #include "vehicle/ICarCameraValues.h"
 #include "vehicle_setup_scene.h"
 
@@ -61,11 +62,11 @@ TEST(StraightCutGearbox, ItsSourceFollowsTheFormulaEveryPhysicsStepAndOnlyWhenSw
     ASSERT_NE(whine, nullptr);
     EXPECT_EQ(whine->clip(), box->straightCutGearboxClip);
     for (int i = 0; i < 80; ++i) {
-        c->throttleInput = 1.0f;
+        HeldDriverInputs::On(*c).value.throttle = 1.0f;
         s.Steps(1);
     }
     const GearWhineLevel want =
-        StraightCutGearbox::Whine({c->engineRPM(), c->maxEngineRPM(), c->speed(), c->maxspeed, c->throttleInput});
+        StraightCutGearbox::Whine({c->engineRPM(), c->maxEngineRPM(), c->speed(), c->maxspeed, c->inputs().throttle});
     EXPECT_NEAR(whine->volume(), want.volume, 1e-5f);
     EXPECT_NEAR(whine->pitch(), want.pitch, 1e-5f);
     EXPECT_TRUE(whine->isPlaying());

@@ -2,6 +2,9 @@
 // pass distance, and its obstacle rays see what is ahead.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/physics/BoxCollider.h"
 #include "vehicle/CarAIDriver.h"
 #include "vehicle/WaypointRoute.h"
@@ -29,7 +32,7 @@ TEST(CarAIDriver, DrivesRoundItsRouteInOrder) {
     ai->nextWaypointPassDistance = 10.0f;
     ai->useRaycasts = false;
     ai->maximumSpeed = 70.0f;
-    EXPECT_TRUE(car.controller->externalController);
+    EXPECT_EQ(car.controller->inputSource(), ai);
     std::vector<int> visited{ai->currentWaypointIndex};
     for (int i = 0; i < 60 * 50 && ai->lap == 0; ++i) {
         s.Steps(1);
@@ -38,27 +41,128 @@ TEST(CarAIDriver, DrivesRoundItsRouteInOrder) {
     EXPECT_EQ(ai->lap, 1);
     EXPECT_EQ(visited, (std::vector<int>{0, 1, 2, 3, 0}));
     ai->SetEnabled(false);
-    EXPECT_FALSE(car.controller->externalController);
+    EXPECT_EQ(car.controller->inputSource(), nullptr);
 }
 
+// A wall too wide to steer round: the rays see it, the car brakes and stops short of it, and once
+// held up there for the stuck time it reverses out.
 TEST(CarAIDriver, ItsRaysSeeAWallAheadAndItBrakesForIt) {
     Scene s;
     s.Ground();
     BuiltCar car = s.Car();
     GameObject* wall = s.engine.CreateObject("Wall");
     wall->transform().SetPosition({0.0f, 1.0f, 40.0f});
-    wall->AddComponent<BoxCollider>()->SetSize({20.0f, 2.0f, 1.0f});
+    wall->AddComponent<BoxCollider>()->SetSize({400.0f, 2.0f, 1.0f});
     WaypointRoute* route = Square(s, 200.0f);
     auto* ai = car.root->AddComponent<CarAIDriver>();
     ai->waypointsContainer = route;
     ai->obstacleLayers = LayerMask::FromLayer(0);
     ai->raycastLength = 12.0f;
     bool braked = false;
-    for (int i = 0; i < 10 * 50 && !braked; ++i) {
+    float nearest = 1e9f;
+    int i = 0;
+    for (; i < 20 * 50 && !ai->reversing(); ++i) {
         s.Steps(1);
-        braked = ai->obstacleAhead() && car.controller->brakeInput > 0.0f;
+        braked = braked || (ai->obstacleAhead() && car.controller->inputs().brake > 0.0f);
+        nearest = std::min(nearest, 39.5f - car.root->transform().position().z);
     }
     EXPECT_TRUE(braked);
+    EXPECT_GT(nearest, 1.0f);  // the car's origin is about half its length behind its nose
+    ASSERT_TRUE(ai->reversing());
+    EXPECT_EQ(ai->stuckRecoveries(), 1);
+    s.Seconds(1.0);
+    EXPECT_LT(car.controller->forwardSpeed(), -0.5f);
+}
+
+// A route straight on, but the driver's point is far behind the car: it gives that point up and
+// takes the nearest one ahead instead of turning round for it.
+TEST(CarAIDriver, AMissedPointIsGivenUpForTheNearestAhead) {
+    Scene s;
+    s.Ground();
+    BuiltCar car = s.Car({}, {0.0f, 0.05f, 100.0f});
+    GameObject* obj = s.engine.CreateObject("Route");
+    auto* route = obj->AddComponent<WaypointRoute>();
+    for (int k = 0; k < 12; ++k) route->waypoints.push_back({0.0f, 0.0f, 50.0f * static_cast<float>(k)});
+    route->closed = false;
+    auto* ai = car.root->AddComponent<CarAIDriver>();
+    ai->waypointsContainer = route;
+    ai->useRaycasts = false;
+    ai->currentWaypointIndex = 0;
+    s.Steps(1);
+    car.controller->rigidbody()->SetVelocity({0.0f, 0.0f, 60.0f / 3.6f});
+    float slowest = 1e9f;
+    for (int i = 0; i < 4 * 50; ++i) {
+        s.Steps(1);
+        slowest = std::min(slowest, car.controller->forwardSpeed());
+    }
+    EXPECT_EQ(ai->retargets(), 1);
+    EXPECT_GE(ai->currentWaypointIndex, 3);
+    EXPECT_GT(slowest, 5.0f);  // it never stopped to turn round
+}
+
+// A long straight into a hairpin: the driver brakes before it from the corner's radius, so it
+// reaches the corner at about the speed the corner allows, and drives on round it.
+TEST(CarAIDriver, BrakesForTheCornerAheadFromItsRadius) {
+    Scene s;
+    s.Ground();
+    BuiltCar car = s.Car();
+    GameObject* obj = s.engine.CreateObject("Route");
+    auto* route = obj->AddComponent<WaypointRoute>();
+    route->waypoints = {{0, 0, 100}, {0, 0, 300}, {30, 0, 300}, {30, 0, 100}, {30, 0, -100}, {0, 0, -100}};
+    auto* ai = car.root->AddComponent<CarAIDriver>();
+    ai->waypointsContainer = route;
+    ai->useRaycasts = false;
+    ai->maximumSpeed = 150.0f;
+    const float cornerSpeed = std::sqrt(ai->cornerGrip * route->CornerRadius(1)) * 3.6f;
+    float fastest = 0.0f;
+    float atCorner = -1.0f;
+    for (int i = 0; i < 40 * 50 && ai->currentWaypointIndex < 2; ++i) {
+        s.Steps(1);
+        fastest = std::max(fastest, car.controller->speed());
+        atCorner = car.controller->speed();
+    }
+    EXPECT_EQ(ai->currentWaypointIndex, 2);
+    EXPECT_GT(fastest, cornerSpeed + 40.0f);
+    EXPECT_LT(atCorner, cornerSpeed * 1.3f);
+    for (int i = 0; i < 60 * 50 && ai->lap == 0; ++i) s.Steps(1);
+    EXPECT_EQ(ai->lap, 1);
+    EXPECT_EQ(ai->stuckRecoveries(), 0);
+}
+
+// A box on the route: the side rays steer the car round it and the lap is completed.
+TEST(CarAIDriver, SteersRoundABoxOnItsRoute) {
+    Scene s;
+    s.Ground();
+    BuiltCar car = s.Car();
+    GameObject* box = s.engine.CreateObject("Box");
+    box->transform().SetPosition({0.0f, 1.0f, 45.0f});
+    box->AddComponent<BoxCollider>()->SetSize({2.5f, 2.0f, 2.5f});
+    WaypointRoute* route = Square(s, 90.0f);
+    auto* ai = car.root->AddComponent<CarAIDriver>();
+    ai->waypointsContainer = route;
+    ai->obstacleLayers = LayerMask::FromLayer(0);
+    ai->maximumSpeed = 80.0f;
+    int touching = 0;
+    for (int i = 0; i < 90 * 50 && ai->lap == 0; ++i) {
+        s.Steps(1);
+        const Vector3 p = car.root->transform().position();
+        if (std::fabs(p.x) < 2.2f && std::fabs(p.z - 45.0f) < 3.3f) ++touching;
+    }
+    EXPECT_EQ(ai->lap, 1);
+    EXPECT_EQ(touching, 0);
+}
+
+TEST(WaypointRoute, CornerRadiusComesFromTheTurnAndTheShorterLeg) {
+    Scene s;
+    auto* route = s.engine.CreateObject("Route")->AddComponent<WaypointRoute>();
+    route->waypoints = {{0, 0, 0}, {0, 0, 100}, {40, 0, 100}, {40, 0, 0}};
+    // A right angle with a 40 m leg: a circle touching both legs 20 m from the corner.
+    EXPECT_NEAR(route->CornerRadius(1), 20.0f, 1e-3f);
+    route->waypoints = {{0, 0, 0}, {0, 0, 50}, {0, 0, 100}};
+    route->closed = false;
+    EXPECT_GE(route->CornerRadius(1), WaypointRoute::kStraightRadius);
+    EXPECT_GE(route->CornerRadius(0), WaypointRoute::kStraightRadius);
+    EXPECT_EQ(route->Previous(0), -1);
 }
 
 TEST(WaypointRoute, TakesItsChildrenAndFindsTheNearestPoint) {

@@ -120,8 +120,7 @@ TEST(CarExhaust, TakesTheCarsOwnFlameSoundsAndBurnsWhileTheNitroIsOn) {
     s.Seconds(0.5);
     EXPECT_EQ(exhaust->flameClips, flames->clips);
     EXPECT_FALSE(exhaust->flameOn());
-    car.controller->boostInput = 1.0f;
-    car.controller->throttleInput = 1.0f;
+    HeldDriverInputs::On(*car.controller).Set(1.0f, 0.0f, 0.0f, 0.0f, 1.0f);
     s.Steps(3);
     EXPECT_TRUE(car.controller->nitroActive());
     EXPECT_TRUE(exhaust->flameOn());

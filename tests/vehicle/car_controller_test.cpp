@@ -69,11 +69,17 @@ TEST(CarController, TakesThePlayersInputsOnlyWhileControllableAndNotDrivenByAnot
     car.controller->canControl = true;
     s.Seconds(1.0);
     EXPECT_GT(car.controller->speed(), 10.0f);
-    EXPECT_FLOAT_EQ(car.controller->throttleInput, 1.0f);
-    car.controller->externalController = true;
-    car.controller->throttleInput = 0.0f;
+    EXPECT_FLOAT_EQ(car.controller->inputs().throttle, 1.0f);
+    // Another source takes the car over: the player's throttle no longer reaches it.
+    HeldDriverInputs& held = HeldDriverInputs::On(*car.controller);
     s.Steps(1);
-    EXPECT_FLOAT_EQ(car.controller->throttleInput, 0.0f);
+    EXPECT_EQ(car.controller->inputSource(), &held);
+    EXPECT_FLOAT_EQ(car.controller->inputs().throttle, 0.0f);
+    // Given back, the player's controls drive it again.
+    held.SetEnabled(false);
+    s.Steps(1);
+    EXPECT_EQ(car.controller->inputSource(), nullptr);
+    EXPECT_FLOAT_EQ(car.controller->inputs().throttle, 1.0f);
 }
 
 TEST(CarController, TheHandbrakeLocksTheRearWheelsOnly) {
@@ -82,7 +88,7 @@ TEST(CarController, TheHandbrakeLocksTheRearWheelsOnly) {
     BuiltCar car = s.Car();
     s.Seconds(0.5);
     s.AccelerateTo(*car.controller, 60.0f);
-    car.controller->handbrakeInput = 1.0f;
+    HeldDriverInputs::On(*car.controller).value.handbrake = 1.0f;
     s.Seconds(0.3);
     EXPECT_GT(std::fabs(car.wheels[0]->rpm()), 100.0f);
     EXPECT_GT(std::fabs(car.wheels[1]->rpm()), 100.0f);
@@ -96,9 +102,9 @@ TEST(CarController, NitroPullsHarderAndRunsDown) {
         s.Ground();
         BuiltCar car = s.Car();
         s.Seconds(0.5);
-        car.controller->boostInput = boost ? 1.0f : 0.0f;
+        HeldDriverInputs::On(*car.controller).value.boost = boost ? 1.0f : 0.0f;
         for (int i = 0; i < 150; ++i) {
-            car.controller->throttleInput = 1.0f;
+            HeldDriverInputs::On(*car.controller).value.throttle = 1.0f;
             s.Steps(1);
         }
         return std::pair<float, float>(car.controller->speed(), car.controller->NoS);
@@ -190,7 +196,7 @@ TEST(CarController, SpinningWheelsThrowUpTheirGroundAndDirtyTheCarOffRoad) {
     int slippingSteps = 0;
     float expected = 0.0f;
     for (int i = 0; i < 50; ++i) {
-        car.controller->throttleInput = 1.0f;
+        HeldDriverInputs::On(*car.controller).value.throttle = 1.0f;
         s.Steps(1);
         for (const CarWheel& w : car.controller->wheels) {
             if (CarWheelEffects::Slipping(w, settings)) {

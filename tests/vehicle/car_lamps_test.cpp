@@ -38,7 +38,7 @@ TEST(CarLamps, FollowTheBeamsTheBrakeTheReverseGearAndTheIndicators) {
     EXPECT_TRUE(low->enabled());
     EXPECT_FLOAT_EQ(low->intensity, CarLamps::kHighBeamIntensity);
     car.controller->highBeamHeadLightsOn = false;
-    car.controller->brakeInput = 1.0f;
+    HeldDriverInputs::On(*car.controller).value.brake = 1.0f;
     s.Steps(1);
     EXPECT_FLOAT_EQ(low->intensity, CarLamps::kLowBeamIntensity);
     EXPECT_FLOAT_EQ(brake->intensity, CarLamps::kBrakeIntensity);
@@ -47,7 +47,7 @@ TEST(CarLamps, FollowTheBeamsTheBrakeTheReverseGearAndTheIndicators) {
     EXPECT_EQ(car.controller->direction(), -1);
     EXPECT_TRUE(reverse->enabled());
     // Left indicator: it blinks, the right one stays dark.
-    car.controller->brakeInput = 0.0f;
+    HeldDriverInputs::On(*car.controller).value.brake = 0.0f;
     car.controller->indicatorsOn = CarController::Indicators::Left;
     int on = 0, off = 0;
     for (int i = 0; i < 50; ++i) {

@@ -70,7 +70,7 @@ TEST(VehicleRegistry, PublishesThePlayerCarsReadingsForTheHeadlessRunner) {
     car->canControl = false;
     s.Seconds(0.5);
     for (int i = 0; i < 100; ++i) {
-        car->throttleInput = 1.0f;
+        HeldDriverInputs::On(*car).value.throttle = 1.0f;
         s.Steps(1);
     }
     Inspector& in = s.engine.inspector();

@@ -17,6 +17,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "vehicle/CarBuilder.h"
 #include "vehicle/CarController.h"
+#include "vehicle/HeldDriverInputs.h"
 #include "vehicle/VehicleSettings.h"
 #include "vehicle/WheelCollider.h"
 
@@ -61,10 +62,10 @@ struct Scene {
     // Full throttle until the speed; then the pedals are let go.
     void AccelerateTo(CarController& car, float kmh, double limit = 30.0) {
         for (int i = 0; i < limit * kStepsPerSecond && car.speed() < kmh; ++i) {
-            car.throttleInput = 1.0f;
+            HeldDriverInputs::On(car).value.throttle = 1.0f;
             Steps(1);
         }
-        car.throttleInput = 0.0f;
+        HeldDriverInputs::On(car).value.throttle = 0.0f;
     }
 
     Engine engine;
