@@ -110,6 +110,8 @@ void GameplaySceneManager::StopFades() {
 
 void GameplaySceneManager::LoadAndApplyCarPosition() {
     if (!allowSpawn) return;
+    // Before the first spawn there is no car to move, and the fade would hold off that spawn.
+    if (!PlayerCar()) return;
     // A fall right after the scene opened: the respawn takes the picture over from the fade-in.
     StopRoutine(fadeIn_);
     StartRoutine(RespawnFade());

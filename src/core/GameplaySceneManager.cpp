@@ -232,6 +232,7 @@ void GameplaySceneManager::Publish() {
     in.Publish("drive.allowSpawn", this, [this] { return InspectValue{allowSpawn}; });
     in.Publish("drive.fade", this, [this] { return InspectValue{static_cast<double>(fadeAlpha_)}; });
     in.Publish("drive.carName", this, [this] { return InspectValue{PlayerVehicleName}; });
+    in.Publish("drive.hasCar", this, [this] { return InspectValue{PlayerCar() != nullptr}; });
     in.Publish("drive.grip", this, [this] { return InspectValue{static_cast<long long>(carGripIndex)}; });
 }
 

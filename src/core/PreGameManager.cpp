@@ -22,6 +22,10 @@ Resolution PreGameManager::BootResolution(const Resolution& last, bool& change) 
                       static_cast<int>(std::floor(s * static_cast<float>(last.width)))};
 }
 
+bool PreGameManager::UsesPhoneResolution(bool phone, const Resolution& last) {
+    return phone && last.height > last.width;
+}
+
 std::string PreGameManager::FirstScene(Engine& engine) {
     const std::string menu(keys::kLastSceneOpenedDefault);
     auto* store = engine.services().Get<ISavedStore>();
@@ -41,7 +45,7 @@ void PreGameManager::Start() {
     device.SetNeverSleep(true);
     device.SetTargetFrameRate(kTargetFrameRate);
     auto modes = device.SupportedResolutions();
-    if (!modes.empty()) {
+    if (!modes.empty() && UsesPhoneResolution(device.isPhone(), modes.back())) {
         bool change = false;
         Resolution r = BootResolution(modes.back(), change);
         if (change) device.SetResolution(r.width, r.height, true);

@@ -27,6 +27,9 @@ public:
     // The resolution the boot chooses for the last entry of a device's list, or the same size
     // when no change is needed (s = 720 / W; below 1 the scaled sizes are passed crosswise).
     static Resolution BootResolution(const Resolution& last, bool& change);
+    // The lighter resolution is for phones, which list their modes in portrait; a desktop (or a
+    // phone listing landscape modes) keeps the window size and mode the player chose.
+    static bool UsesPhoneResolution(bool phone, const Resolution& last);
     // The first scene: the menu when the last run ended online, otherwise the stored last scene;
     // a stored name that is no scene of this game falls back to the menu.
     static std::string FirstScene(Engine& engine);

@@ -33,14 +33,17 @@ public:
     // Trigger travel below which the pedal counts as released.
     static constexpr float kTriggerDeadZone = 0.05f;
 
+    // A key going down or up. A button key's press is queued, so a tap that begins and ends
+    // between two frames still shows as one frame down.
     void SetKey(DriveKey key, bool down);
     bool key(DriveKey k) const { return keys_[static_cast<std::size_t>(k)]; }
     void SetGamepad(const GamepadState& pad) { pad_ = pad; }
     // Everything let go (the window lost the focus, a text field took the keyboard).
     void ReleaseAll();
 
-    // Writes every axis and button; called once before each engine frame.
-    void Apply(Input& input) const;
+    // Writes every axis and button; called once before each engine frame. A queued press takes
+    // this frame; presses queued behind one another are given a frame up between them.
+    void Apply(Input& input);
 
     // A raw SDL stick value (-32768..32767) as -1..1 past the dead zone, rescaled so the output
     // still reaches the full range.
@@ -52,7 +55,13 @@ public:
     static float Stronger(float a, float b);
 
 private:
-    std::array<bool, static_cast<std::size_t>(DriveKey::Count)> keys_{};
+    static constexpr std::size_t kKeyCount = static_cast<std::size_t>(DriveKey::Count);
+    // True when the button (or the pad's) should read down this frame.
+    bool ButtonDown(DriveKey k, bool padDown);
+
+    std::array<bool, kKeyCount> keys_{};
+    std::array<int, kKeyCount> queuedPresses_{};  // presses not yet shown to a frame
+    std::array<bool, kKeyCount> shownDown_{};     // what the last frame read for each button key
     GamepadState pad_;
 };
 

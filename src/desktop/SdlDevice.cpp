@@ -99,6 +99,10 @@ bool SdlDevice::IsWebAddress(const std::string& url) {
     return web && std::none_of(url.begin(), url.end(), [](char c) { return std::iscntrl(static_cast<unsigned char>(c)); });
 }
 
+bool SdlDevice::IsPhonePlatform(const std::string& platform) { return platform == "Android" || platform == "iOS"; }
+
+bool SdlDevice::isPhone() const { return IsPhonePlatform(SDL_GetPlatform()); }
+
 bool SdlDevice::OpenUrl(const std::string& url) {
     if (!IsWebAddress(url)) return false;
     return SDL_OpenURL(url.c_str()) == 0;

@@ -33,6 +33,9 @@ public:
     LocalTime Now() const override;
     // Only web addresses (http and https) are handed to the browser.
     bool OpenUrl(const std::string& url) override;
+    // SDL's own phone and tablet platforms; a desktop (or a browser on one) is not.
+    bool isPhone() const override;
+    static bool IsPhonePlatform(const std::string& platform);
 
     // True for an address the browser may be asked to open.
     static bool IsWebAddress(const std::string& url);

@@ -55,7 +55,12 @@ void StuntManager::Start() {
     MaxPointMultiplier = kMaxPointMultiplier;
     PublishValues();
     scene_ = GameplaySceneManager::Instance;
-    if (scene_) chainBreakSub_ = scene_->OnStuntChainBreak.Subscribe([this] { BreakPoints(HitPoint::HitPointType::reset); });
+    if (scene_) {
+        chainBreakSub_ = scene_->OnStuntChainBreak.Subscribe([this] {
+            BreakPoints(HitPoint::HitPointType::reset);
+            ForgetCarState();
+        });
+    }
     StartRoutine(WarmUp());
 }
 
@@ -222,6 +227,16 @@ void StuntManager::BreakPoints(HitPoint::HitPointType type, int p) {
             EnableStuntIcon(kIconBox);
             break;
     }
+}
+
+void StuntManager::ForgetCarState() {
+    IsMakingPoints = false;
+    Speed = 0.0f;
+    DriftingNow = false;
+    DriftAngle = 0.0f;
+    isOnRoad = false;
+    IsGrounded = true;
+    JumpHeight = 0.0f;
 }
 
 void StuntManager::EndPoints() {

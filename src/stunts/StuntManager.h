@@ -107,6 +107,8 @@ private:
     void RunMultiplier(float step);
     void BlendPanel();
     void EndPoints();
+    // A respawn or a swap: the car that was fed is gone or moved, so nothing it reported may score.
+    void ForgetCarState();
     void AddPoints(int p);
     void ShowBroken();
     void PublishValues();

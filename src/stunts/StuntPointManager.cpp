@@ -22,7 +22,17 @@ void StuntPointManager::Start() {
     if (!IsMultiplayer || !view || view->IsMine()) {
         if (!Manager) Manager = StuntManager::Of(engine());
     }
+    scene_ = GameplaySceneManager::Instance;
+    if (scene_) chainBreakSub_ = scene_->OnStuntChainBreak.Subscribe([this] { waitForStep_ = true; });
 }
+
+void StuntPointManager::OnDestroy() {
+    if (scene_ && chainBreakSub_ != 0) scene_->OnStuntChainBreak.Unsubscribe(chainBreakSub_);
+    chainBreakSub_ = 0;
+}
+
+// Every fixed step refreshes the controller's readings before the frame's Update reads them.
+void StuntPointManager::FixedUpdate() { waitForStep_ = false; }
 
 bool StuntPointManager::Feeds() const {
     if (!Manager || !Controller) return false;
@@ -33,7 +43,7 @@ bool StuntPointManager::Feeds() const {
 }
 
 void StuntPointManager::Update() {
-    if (!Feeds()) return;
+    if (waitForStep_ || !Feeds()) return;
     StuntManager& m = *Manager;
     const CarController& c = *Controller;
     m.Speed = c.speed();

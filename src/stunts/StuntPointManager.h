@@ -11,6 +11,7 @@
 namespace smk {
 
 class CarController;
+class GameplaySceneManager;
 class HitPoint;
 class NetworkView;
 class StuntManager;
@@ -30,7 +31,9 @@ public:
     bool IsMultiplayer = false;
 
     void Start() override;
+    void FixedUpdate() override;
     void Update() override;
+    void OnDestroy() override;
     void OnCollisionEnter(const Collision& collision) override;
     void OnTriggerEnter(Collider& other) override;
 
@@ -40,6 +43,11 @@ private:
     void GroundTest(StuntManager& m);
     void Hit(GameObject* other);
 
+    // After a respawn or a swap the controller still reports the car as it was until its next
+    // physics step; the feeder waits for that step rather than hand the old drift to the scoring.
+    Ref<GameplaySceneManager> scene_;
+    int chainBreakSub_ = 0;
+    bool waitForStep_ = false;
     // One touch of a hit point counts once, even when several of the car's colliders meet it.
     Ref<HitPoint> lastHit_;
     int lastHitFrame_ = -1;

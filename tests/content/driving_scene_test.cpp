@@ -13,6 +13,7 @@
 #include "engine/store/SqliteSavedStore.h"
 #include "menu/GameData.h"
 #include "vehicle/CarController.h"
+#include "vehicle/TouchInputRecord.h"
 #include "vehicle/VehicleRegistry.h"
 #include "vehicle/VehicleSettings.h"
 
@@ -110,6 +111,26 @@ TEST(DrivingScene, TwoRespawnRequestsInARowGiveOneRespawn) {
     EXPECT_EQ(breaks, 1);
     EXPECT_GT(d.Car()->transform().position().y, -1.f);
     EXPECT_NEAR(AudioListener::Volume(d.engine), 1.f, 1e-6f);
+}
+
+TEST(DrivingScene, ARespawnBeforeTheFirstSpawnLeavesTheFirstSpawnToHappen) {
+    for (double pressedAt : {0.0, 0.2, 0.45}) {
+        Drive d;
+        GameplaySceneManager& m = d.Load();
+        int spawns = 0;
+        m.OnPlayerCarSpawn.Subscribe([&] { ++spawns; });
+        d.engine.StepSeconds(pressedAt, kFrame);
+        d.engine.input().SetButton(vehicle_input::kRespawn, true);  // the keyboard's or the pad's respawn
+        d.engine.Frame(kFrame);
+        d.engine.input().SetButton(vehicle_input::kRespawn, false);
+        d.engine.StepSeconds(1.5, kFrame);
+        ASSERT_NE(d.Car(), nullptr) << "respawn pressed at " << pressedAt << " s";
+        EXPECT_EQ(spawns, 1) << pressedAt;
+        EXPECT_TRUE(m.allowSpawn) << pressedAt;
+        d.engine.StepSeconds(2.0, kFrame);
+        EXPECT_NEAR(m.fadeAlpha(), 0.f, 1e-6f) << pressedAt << ": the picture comes back";
+        EXPECT_NEAR(AudioListener::Volume(d.engine), 1.f, 1e-6f) << pressedAt;
+    }
 }
 
 TEST(DrivingScene, FadesDriveTheListenerVolume) {

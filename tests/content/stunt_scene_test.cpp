@@ -90,6 +90,81 @@ TEST(StuntScene, TheScenesChainBreakLosesThePoints) {
     EXPECT_EQ(d.store->GetInt(keys::kCoins, -1), kStartCoins);
 }
 
+// Throttle up, then a handbrake drift until the chain has points; the car is left drifting.
+CarController* StartDrift(Drive& d) {
+    CarController* car = d.Car();
+    if (!car) return nullptr;
+    HeldDriverInputs& held = HeldDriverInputs::On(*car);
+    held.value.throttle = 1.0f;
+    d.Seconds(5.0);
+    held.value.steer = 1.0f;
+    held.value.handbrake = 1.0f;
+    for (int i = 0; i < 120 && d.Stunts().ActualStuntPoints.Get() < 100; ++i) d.engine.Frame(kFrame);
+    return car;
+}
+
+// After a break, the chain stays empty: nothing of the car before the break is scored.
+void ExpectNothingScoredAfterTheBreak(Drive& d, const char* what) {
+    for (int i = 0; i < 60 * 6; ++i) {
+        d.engine.Frame(kFrame);
+        ASSERT_EQ(d.Stunts().ActualStuntPoints.Get(), 0)
+            << what << ": frame " << i + 1 << " after the break, speed " << d.Stunts().Speed << " drift "
+            << d.Stunts().DriftAngle;
+    }
+    EXPECT_EQ(d.store->GetInt(keys::kCoins, -1), kStartCoins) << what;
+    EXPECT_FALSE(d.store->HasKey(keys::kPlayerLevelPoints)) << what;
+}
+
+TEST(StuntScene, ARespawnMidDriftLosesTheChainAndScoresNothingOfTheOldCarState) {
+    Drive d;
+    d.Seconds(2.5);
+    CarController* car = StartDrift(d);
+    ASSERT_NE(car, nullptr);
+    ASSERT_GT(d.Stunts().ActualStuntPoints.Get(), 0) << "speed " << car->speed() << " drift " << car->driftAngle();
+    GameplaySceneManager& scene = *GameplaySceneManager::Instance;
+    bool broken = false;
+    scene.OnStuntChainBreak.Subscribe([&] { broken = true; });
+    scene.LoadAndApplyCarPosition();
+    for (int i = 0; i < 120 && !broken; ++i) d.engine.Frame(kFrame);
+    ASSERT_TRUE(broken);
+    EXPECT_EQ(d.Stunts().ActualStuntPoints.Get(), 0);
+    // Moved but not yet stepped, the controller still reports the drift from before the respawn.
+    const float oldSpeed = car->speed();
+    ASSERT_GT(oldSpeed, StuntPointManager::kDriftMinSpeed);
+    // A frame too short for a physics step: the scoring must not see that old drift.
+    const double fixedBefore = d.engine.time().fixedTime();
+    d.engine.Frame(0.001);
+    ASSERT_EQ(d.engine.time().fixedTime(), fixedBefore) << "the short frame took a physics step";
+    EXPECT_FLOAT_EQ(d.Stunts().Speed, 0.0f);
+    EXPECT_FALSE(d.Stunts().DriftingNow);
+    EXPECT_FLOAT_EQ(d.Stunts().DriftAngle, 0.0f);
+    EXPECT_FALSE(d.Stunts().IsMakingPoints);
+    EXPECT_EQ(d.Stunts().ActualStuntPoints.Get(), 0);
+    HeldDriverInputs::On(*car).Set(0.0f, 0.0f, 0.0f, 1.0f);  // the car stands where it was put
+    ExpectNothingScoredAfterTheBreak(d, "respawn");
+    EXPECT_EQ(d.Car(), car);
+    EXPECT_LT(d.Stunts().Speed, 1.0f) << "the feeder feeds again once the car has been stepped";
+}
+
+TEST(StuntScene, AnInPlaceSwapMidDriftLosesTheChainAndScoresNothingOfTheOldCar) {
+    Drive d;
+    GameData& data = *Resources::Of(d.engine).LoadData<GameData>(GameData::kResourcePath);
+    d.store->SetInt(keys::CarKey(data.CarList[1].CarName, keys::kUnlockedSuffix), 1);
+    d.Seconds(2.5);
+    CarController* car = StartDrift(d);
+    ASSERT_NE(car, nullptr);
+    ASSERT_GT(d.Stunts().ActualStuntPoints.Get(), 0) << "speed " << car->speed() << " drift " << car->driftAngle();
+    GameplaySceneManager& scene = *GameplaySceneManager::Instance;
+    scene.PlayerVehicleName = data.CarList[1].CarName;
+    scene.Spawn(true, true);
+    EXPECT_EQ(d.Stunts().ActualStuntPoints.Get(), 0);
+    CarController* fresh = d.Car();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh, car);
+    HeldDriverInputs::On(*fresh).Set(0.0f, 0.0f, 0.0f, 1.0f);  // the new car stands where the old one was
+    ExpectNothingScoredAfterTheBreak(d, "swap");
+}
+
 TEST(StuntScene, AllFourKindsOfHitPointLieOnTheMap) {
     Drive d;
     std::array<int, 4> count{};

@@ -1,6 +1,8 @@
 // The boot: device setup, the resolution rule, and which scene opens first.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/PreGameManager.h"
 #include "core/SavedStateKeys.h"
 #include "engine/core/Device.h"
@@ -41,6 +43,7 @@ struct BootFixture {
 
 TEST(Boot, FreshInstallOpensTheMenuAndSetsTheDeviceUp) {
     BootFixture f;
+    f.device->phone = true;
     f.device->resolutions = {{720, 1280}, {1080, 2400}};
     bool mobile = false;
     f.engine.CreateObject("PreGame")->AddComponent<PreGameManager>()->enableMobileControls = [&] { mobile = true; };
@@ -70,6 +73,26 @@ TEST(Boot, AStoredNameThatIsNoSceneFallsBackToTheMenu) {
     f.store->SetString(SavedStateKeys::kLastSceneOpened, "DeletedScene");
     EXPECT_EQ(f.Boot(), "MenuTOLM");
     EXPECT_TRUE(f.engine.log().Contains("DeletedScene"));
+}
+
+TEST(Boot, OnlyAPhoneListingPortraitModesGetsTheLighterResolution) {
+    struct Case { const char* what; bool phone; std::vector<Resolution> modes; bool change; Resolution want; };
+    for (const Case& c : {Case{"phone, portrait", true, {{720, 1280}, {1440, 3200}}, true, {1600, 720}},
+                          Case{"phone, tall 1080", true, {{1080, 1920}}, true, {1280, 720}},
+                          Case{"phone, narrow", true, {{720, 1600}}, false, {1280, 720}},
+                          Case{"phone listing landscape", true, {{1280, 720}, {2400, 1080}}, false, {1280, 720}},
+                          Case{"desktop, landscape", false, {{1280, 720}, {1920, 1080}}, false, {1280, 720}},
+                          Case{"desktop, portrait monitor", false, {{1080, 1920}}, false, {1280, 720}}}) {
+        BootFixture f;
+        f.device->phone = c.phone;
+        f.device->resolutions = c.modes;
+        f.device->current = {1280, 720};  // the window the player asked for
+        f.Boot();
+        EXPECT_EQ(f.device->resolutionChanges, c.change ? 1 : 0) << c.what;
+        EXPECT_EQ(f.device->CurrentResolution(), c.want) << c.what;
+        EXPECT_EQ(f.device->fullScreen(), c.change) << c.what;
+        EXPECT_EQ(f.engine.scenes().activeSceneName(), "MenuTOLM") << c.what;
+    }
 }
 
 TEST(Boot, NoListedResolutionsChangesNothing) {

@@ -69,6 +69,72 @@ TEST(DrivingControls, BothSteeringKeysCancelAndTheStrongerOfKeyboardAndPadWins) 
     EXPECT_FALSE(in.GetButton(controls::kHorn));
 }
 
+struct ButtonKey { DriveKey key; const char* button; };
+constexpr ButtonKey kButtonKeys[] = {{DriveKey::Horn, controls::kHorn},
+                                     {DriveKey::Respawn, controls::kRespawn},
+                                     {DriveKey::Camera, controls::kCamera},
+                                     {DriveKey::Back, controls::kBack}};
+
+// Runs `frames` frames of the input record and counts the frames on which `button` went down.
+int PressesSeen(DrivingControls& dc, Input& in, const char* button, int frames) {
+    int presses = 0;
+    for (int i = 0; i < frames; ++i) {
+        dc.Apply(in);
+        if (in.GetButtonDown(button)) ++presses;
+        in.EndFrame();
+    }
+    return presses;
+}
+
+TEST(DrivingControls, AKeyTappedWithinOneFrameCountsOnce) {
+    for (const ButtonKey& b : kButtonKeys) {
+        DrivingControls dc;
+        Input in;
+        dc.SetKey(b.key, true);
+        dc.SetKey(b.key, false);  // both before the frame reads the controls
+        dc.Apply(in);
+        EXPECT_TRUE(in.GetButtonDown(b.button)) << b.button;
+        in.EndFrame();
+        EXPECT_EQ(PressesSeen(dc, in, b.button, 4), 0) << b.button;
+        EXPECT_FALSE(in.GetButton(b.button)) << b.button << " stays down after a tap";
+    }
+}
+
+TEST(DrivingControls, EveryPressBetweenTwoFramesCounts) {
+    struct Case { const char* what; bool heldBefore; int taps; bool heldAfter; int presses; };
+    for (Case c : {Case{"two taps", false, 2, false, 2}, Case{"three taps", false, 3, false, 3},
+                   Case{"held, let go and pressed again", true, 0, true, 2},
+                   Case{"held, let go, tapped, pressed again", true, 1, true, 3}}) {
+        for (const ButtonKey& b : kButtonKeys) {
+            DrivingControls dc;
+            Input in;
+            int presses = 0;
+            if (c.heldBefore) {
+                dc.SetKey(b.key, true);
+                presses += PressesSeen(dc, in, b.button, 2);
+                dc.SetKey(b.key, false);
+            }
+            for (int t = 0; t < c.taps; ++t) {
+                dc.SetKey(b.key, true);
+                dc.SetKey(b.key, false);
+            }
+            if (c.heldAfter) dc.SetKey(b.key, true);
+            presses += PressesSeen(dc, in, b.button, 2 * c.taps + 4);
+            EXPECT_EQ(presses, c.presses) << c.what << ", " << b.button;
+            EXPECT_EQ(in.GetButton(b.button), c.heldAfter) << c.what << ", " << b.button;
+        }
+    }
+}
+
+TEST(DrivingControls, LettingGoOfEverythingDropsTheWaitingPresses) {
+    DrivingControls dc;
+    Input in;
+    dc.SetKey(DriveKey::Back, true);
+    dc.SetKey(DriveKey::Back, false);
+    dc.ReleaseAll();  // a text field took the keyboard
+    EXPECT_EQ(PressesSeen(dc, in, controls::kBack, 3), 0);
+}
+
 TEST(DrivingControls, SticksAndTriggersHaveDeadZonesAndStillReachTheirEnds) {
     struct Case { int16_t raw; float stick; float trigger; };
     for (Case c : {Case{0, 0.f, 0.f}, Case{1000, 0.f, 0.f}, Case{3000, 0.f, (3000.f / 32767.f - 0.05f) / 0.95f}, Case{32767, 1.f, 1.f}, Case{-32768, -1.f, 0.f},

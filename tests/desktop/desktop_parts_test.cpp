@@ -73,6 +73,13 @@ TEST(SdlDevice, FullScreenBelowTheDesktopDrawsAtItsShareOfThePixels) {
         EXPECT_FLOAT_EQ(SdlDevice::FullScreenScale(c.want, c.screen), c.scale) << c.want.width << "x" << c.want.height;
 }
 
+TEST(SdlDevice, OnlyPhonePlatformsCountAsPhones) {
+    struct Case { const char* platform; bool phone; };
+    for (Case c : {Case{"Android", true}, Case{"iOS", true}, Case{"Linux", false}, Case{"Windows", false},
+                   Case{"Mac OS X", false}, Case{"Emscripten", false}, Case{"", false}})
+        EXPECT_EQ(SdlDevice::IsPhonePlatform(c.platform), c.phone) << c.platform;
+}
+
 TEST(FrameLimiter, SleepsOnlyWhatIsLeftOfTheFrame) {
     using namespace std::chrono;
     using D = FrameLimiter::Clock::duration;

@@ -16,8 +16,15 @@ if(SMK_XVFB_RUN AND TARGET desktop_render_test)
            COMMAND ${smk_xvfb} $<TARGET_FILE:smokeline> --frames 20 --screenshot
                    ${CMAKE_CURRENT_BINARY_DIR}/smokeline_demo.png --store :memory: --windowed)
   set_tests_properties(desktop_smokeline_screenshot_under_xvfb PROPERTIES TIMEOUT 300 RESOURCE_LOCK xvfb)
+  # Through the boot scene a desktop keeps the window size and mode the player asked for.
+  add_test(NAME desktop_boot_keeps_the_players_window_under_xvfb
+           COMMAND ${smk_xvfb} $<TARGET_FILE:smokeline> --scene Boot --frames 30 --store :memory: --windowed
+                   --width 1280 --height 720)
+  set_tests_properties(desktop_boot_keeps_the_players_window_under_xvfb PROPERTIES
+                       PASS_REGULAR_EXPRESSION "\"width\":1280,\"height\":720" TIMEOUT 300 RESOURCE_LOCK xvfb)
   if(SMK_SANITIZE)
     # Mesa and SDL's D-Bus helper keep allocations past exit from modules already unloaded.
-    set_tests_properties(desktop_smokeline_screenshot_under_xvfb PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+    set_tests_properties(desktop_smokeline_screenshot_under_xvfb desktop_boot_keeps_the_players_window_under_xvfb
+                         PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
   endif()
 endif()

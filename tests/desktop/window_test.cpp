@@ -78,6 +78,27 @@ TEST(SdlEventPump, KeysDriveTheInputRecord) {
     EXPECT_FALSE(pump.Poll(true));
 }
 
+TEST(SdlEventPump, AKeyPressedAndReleasedBetweenTwoFramesStillCounts) {
+    testing::GlTestWindow w;
+    SMK_REQUIRE_WINDOW(w);
+    PumpStage s;
+    SdlEventPump pump(s.engine, *w.window);
+    for (SDL_Scancode sc : {SDL_SCANCODE_ESCAPE, SDL_SCANCODE_R, SDL_SCANCODE_C, SDL_SCANCODE_H}) {
+        PushKey(sc, true);
+        PushKey(sc, false);
+    }
+    ASSERT_TRUE(pump.Poll(true));
+    pump.ApplyControls();
+    for (const char* button : controls::kButtons) EXPECT_TRUE(s.engine.input().GetButtonDown(button)) << button;
+    s.engine.input().EndFrame();
+    ASSERT_TRUE(pump.Poll(true));
+    pump.ApplyControls();
+    for (const char* button : controls::kButtons) {
+        EXPECT_FALSE(s.engine.input().GetButtonDown(button)) << button << " counted twice";
+        EXPECT_FALSE(s.engine.input().GetButton(button)) << button;
+    }
+}
+
 TEST(SdlEventPump, TheMouseClicksButtonsAndTypesIntoFields) {
     testing::GlTestWindow w;
     SMK_REQUIRE_WINDOW(w);
@@ -162,6 +183,7 @@ TEST(SdlDevice, AnswersFromTheWindow) {
     EXPECT_FALSE(d.SupportedResolutions().empty());
     EXPECT_EQ(d.CurrentResolution(), w.window->drawableSize());
     EXPECT_FALSE(d.fullScreen());
+    EXPECT_FALSE(d.isPhone());  // a desktop keeps the player's window at boot
     d.SetTargetFrameRate(30);
     EXPECT_EQ(d.targetFrameRate(), 30);
     d.SetNeverSleep(true);

@@ -40,6 +40,8 @@ public:
     virtual LocalTime Now() const = 0;
     // Opens an address in the system browser; false when it could not.
     virtual bool OpenUrl(const std::string& url) = 0;
+    // True on a phone (or a tablet): a desktop keeps the window the player chose.
+    virtual bool isPhone() const = 0;
 
     // The engine's device; a HeadlessDevice when none was provided.
     static IDevice& Of(Engine& engine);
@@ -63,6 +65,7 @@ public:
     std::string SystemLanguage() const override;
     LocalTime Now() const override;
     bool OpenUrl(const std::string& url) override;
+    bool isPhone() const override { return phone; }
 
     std::vector<Resolution> resolutions;
     Resolution current{1280, 720};
@@ -75,6 +78,7 @@ public:
     LocalTime clock;
     std::vector<std::string> openedUrls;
     int resolutionChanges = 0;
+    bool phone = false;  // a screenless run is no phone unless a test says so
 };
 
 // The language of a POSIX locale name ("it_IT.UTF-8" -> "Italian"); "English" for unknown ones.
