@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "content/CarModels.h"
+
 #include "core/CarCameraValue.h"
 #include "core/CarHupe.h"
 #include "core/CarNameHolder.h"
@@ -239,6 +241,16 @@ void AddGameComponents(GameObject* root, const CarModel& model) {
     camera->Height = model.cameraHeight;
 }
 
+Vector3 DefaultSeat(const CarBlueprint& b) { return {-0.3f * b.bodySize.x, b.groundClearance + 0.35f, 0.0f}; }
+
+// The car's authored model when it has one, else the body built from boxes.
+void AddLook(Engine& e, const CarModel& model, GameObject* visual, const std::array<GameObject*, 4>& wheels,
+             const CarPaint& paint, Vector3& seat) {
+    if (CarModels::Dress(e, model.name, visual, wheels, paint, seat)) return;
+    CarBodyBuilder::AddBody(e, visual, model.blueprint, model.body, paint);
+    for (GameObject* wheel : wheels) CarBodyBuilder::AddWheel(e, wheel, model.blueprint, paint);
+}
+
 }  // namespace
 
 GameObject* BuildCar(Engine& engine, const CarModel& model, GameObject* parent) {
@@ -251,8 +263,8 @@ GameObject* BuildCar(Engine& engine, const CarModel& model, GameObject* parent) 
     AddGameComponents(root, model);
     AddSounds(engine, root, model);
     GameObject* visual = engine.CreateObject("Visual", root);
-    CarBodyBuilder::AddBody(engine, visual, b, model.body, paint);
-    for (GameObject* wheel : car.wheelModels) CarBodyBuilder::AddWheel(engine, wheel, b, paint);
+    Vector3 seat = DefaultSeat(b);
+    AddLook(engine, model, visual, car.wheelModels, paint, seat);
     CarBodyBuilder::AddLamps(engine, root, b, model.body);
     CarBodyBuilder::AddEffects(engine, car, b, paint);
     engine.CreateObject(CarNameHolder::kWipersObjectName, visual);
@@ -261,9 +273,9 @@ GameObject* BuildCar(Engine& engine, const CarModel& model, GameObject* parent) 
     root->AddComponent<NetworkView>();
     root->AddComponent<CarNetworkSync>()->playerNickname = tag;
     root->AddComponent<StuntPointManager>();
-    GameObject* seat = engine.CreateObject("Driver Seat", root);
-    seat->transform().SetLocalPosition({-0.3f * b.bodySize.x, b.groundClearance + 0.35f, 0.0f});
-    seat->AddComponent<CarDriverCharacter>()->SetEnabled(false);
+    GameObject* seatObject = engine.CreateObject("Driver Seat", root);
+    seatObject->transform().SetLocalPosition(seat);
+    seatObject->AddComponent<CarDriverCharacter>()->SetEnabled(false);
     return root;
 }
 
@@ -275,17 +287,19 @@ GameObject* BuildMenuCar(Engine& engine, const CarModel& model, GameObject* pare
     root->AddComponent<IsMenu>();
     root->AddComponent<CarNameHolder>()->CarName = model.name;
     GameObject* visual = engine.CreateObject("Visual", root);
-    CarBodyBuilder::AddBody(engine, visual, b, model.body, paint);
-    engine.CreateObject(CarNameHolder::kWipersObjectName, visual);
     GameObject* wheels = engine.CreateObject("Wheel Models", root);
+    std::array<GameObject*, 4> holders{};
     for (int i = 0; i < 4; ++i) {
         GameObject* w = engine.CreateObject(CarBuilder::kWheelNames[i], wheels);
         const bool front = i < 2, left = (i % 2) == 0;
         const float track = front ? b.frontTrack : b.rearTrack;
         w->transform().SetLocalPosition(
             {(left ? -0.5f : 0.5f) * track, b.wheelRadius, (front ? 0.5f : -0.5f) * b.wheelbase});
-        CarBodyBuilder::AddWheel(engine, w, b, paint);
+        holders[static_cast<size_t>(i)] = w;
     }
+    Vector3 seat = DefaultSeat(b);
+    AddLook(engine, model, visual, holders, paint, seat);
+    engine.CreateObject(CarNameHolder::kWipersObjectName, visual);
     return root;
 }
 

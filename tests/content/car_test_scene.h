@@ -41,6 +41,7 @@ struct Drive {
     explicit Drive(const std::string& carName, float slopeDegrees = 0.0f, uint64_t seed = 1) : engine({seed, false}) {
         store = std::make_shared<MemorySavedStore>();
         engine.services().Set<ISavedStore>(store);
+        Resources::Of(engine).SetAssetsRoot(std::string(SMK_SOURCE_DIR) + "/assets");  // the cars' models
         GameData::Register(engine, std::string(SMK_SOURCE_DIR) + "/assets/catalogue.json");
         CarTemplates::Register(engine);
         GameObject* ground = engine.CreateObject("Ground");

@@ -122,18 +122,33 @@ std::shared_ptr<Material> Resources::LoadMaterial(const std::string& path) {
     return std::static_pointer_cast<Material>(LoadEntry(materials_, path));
 }
 
+std::shared_ptr<Model> Resources::LoadModel(const std::string& path) {
+    if (auto m = LoadEntry(models_, path)) return std::static_pointer_cast<Model>(m);
+    std::string file = FilePath(path, ".glb");
+    if (file.empty()) return nullptr;
+    std::string error;
+    auto model = Model::LoadGlb(file, error);
+    if (!model) {
+        log_.Warning("Model file could not be read: " + file + ": " + error);
+        return nullptr;
+    }
+    model->name = path;
+    models_[path] = Entry{nullptr, model};
+    return model;
+}
+
 bool Resources::Exists(const std::string& path) const {
     if (templates_.count(path) || texts_.count(path) || textures_.count(path) || cubes_.count(path) ||
-        clips_.count(path) || materials_.count(path))
+        clips_.count(path) || materials_.count(path) || models_.count(path))
         return true;
-    for (const char* ext : {".txt", ".json", ".png", ".ogg"})
+    for (const char* ext : {".txt", ".json", ".png", ".ogg", ".glb"})
         if (!FilePath(path, ext).empty()) return true;
     return false;
 }
 
 int Resources::UnloadUnusedAssets() {
     int dropped = 0;
-    for (Table* t : {&templates_, &texts_, &textures_, &cubes_, &clips_, &materials_, &data_}) {
+    for (Table* t : {&templates_, &texts_, &textures_, &cubes_, &clips_, &materials_, &models_, &data_}) {
         for (auto it = t->begin(); it != t->end();) {
             Entry& e = it->second;
             if (e.cached && e.cached.use_count() == 1) {

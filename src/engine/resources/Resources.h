@@ -10,6 +10,7 @@
 
 #include "engine/resources/AudioClip.h"
 #include "engine/resources/Material.h"
+#include "engine/resources/Model.h"
 #include "engine/resources/Template.h"
 #include "engine/resources/TextAsset.h"
 #include "engine/resources/Texture.h"
@@ -50,6 +51,8 @@ public:
     // Registered clip, or "<assets>/<path>.ogg".
     std::shared_ptr<AudioClip> LoadAudioClip(const std::string& path);
     std::shared_ptr<Material> LoadMaterial(const std::string& path);
+    // "<assets>/<path>.glb" (a glTF binary), read once and kept; null when missing or malformed.
+    std::shared_ptr<Model> LoadModel(const std::string& path);
     template <class T>
     std::shared_ptr<T> LoadData(const std::string& path) {
         return std::static_pointer_cast<T>(LoadEntry(data_, Key(path, typeid(T))));
@@ -72,7 +75,7 @@ private:
 
     Log& log_;
     std::string root_;
-    Table templates_, texts_, textures_, cubes_, clips_, materials_, data_;
+    Table templates_, texts_, textures_, cubes_, clips_, materials_, models_, data_;
 };
 
 }  // namespace smk
