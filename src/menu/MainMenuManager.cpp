@@ -102,7 +102,9 @@ void MainMenuManager::IncreasePlayerMisteryBox(std::int64_t i) {
 
 void MainMenuManager::UpdatePlayerCoins() {
     const ISavedStore* s = store();
-    PlayerCoins = s ? s->GetInt(Keys::kCoins, StartingPlayerCoins) : StartingPlayerCoins;
+    // The starting coins are for a new profile; a balance removed from the save is not one.
+    const int fallback = s && s->LostToTamper(Keys::kCoins) ? Keys::kCoinsDefaultInStunts : StartingPlayerCoins;
+    PlayerCoins = s ? s->GetInt(Keys::kCoins, fallback) : StartingPlayerCoins;
     const std::string shown = FormatN0(PlayerCoins.Get());
     SetText(PlayerCoinsText, shown);
     SetText(MisteryBoxCurrencyText, shown);
@@ -159,8 +161,14 @@ void MainMenuManager::LoadPlayerLevel() {
 
 bool MainMenuManager::IsPlayerLevelIncreased() {
     ISavedStore* s = store();
-    const int stored =
-        s ? s->GetInt(Keys::kPlayerLevel, Keys::kPlayerLevelDefaultInMenu) : Keys::kPlayerLevelDefaultInMenu;
+    int stored = s ? s->GetInt(Keys::kPlayerLevel, Keys::kPlayerLevelDefaultInMenu) : Keys::kPlayerLevelDefaultInMenu;
+    // A level removed from the save outside the game would pay every level-up again: the level the
+    // points give is taken as already rewarded, and stored again.
+    if (s && s->LostToTamper(Keys::kPlayerLevel)) {
+        stored = playerLevel.Get();
+        s->SetInt(Keys::kPlayerLevel, stored);
+        engine().log().Warning("Saved player level was lost; level-ups up to the level the points give are not paid again");
+    }
     // A stored level far below zero would overflow a 32-bit difference.
     newLevelDiff = ProfileMath::AddSaturating(playerLevel.Get(), -static_cast<std::int64_t>(stored));
     if (stored >= playerLevel.Get()) return false;

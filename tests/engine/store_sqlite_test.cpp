@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/store/SqliteSavedStore.h"
 #include "engine/store/StorePath.h"
+#include "store_format.h"
 
 namespace smk {
 namespace {
@@ -101,12 +102,15 @@ TEST_F(SqliteStoreTest, DeleteAllIsDurable) {
 TEST_F(SqliteStoreTest, EveryWriteIsCommittedAtOnce) {
     SqliteSavedStore store(path_, log_);
     sqlite3* outside = OpenOutside();
+    const std::string installKey = ReadFile(folder_ / "save.key");
     for (int coins : {10, 20, 30}) {
         ASSERT_TRUE(store.SetInt("Coins", coins));
         std::string bytes = QueryText(outside, "SELECT value FROM saved_values WHERE key = 'Coins'");
+        const auto generation = std::stoull(QueryText(outside, "SELECT gen FROM saved_values WHERE key = 'Coins'"));
         ASSERT_EQ(bytes.size(), 4u);
+        std::string plain = store_format::Unmask(installKey, "Coins", generation, bytes);
         int stored = 0;
-        std::memcpy(&stored, bytes.data(), sizeof(stored));
+        std::memcpy(&stored, plain.data(), sizeof(stored));
         EXPECT_EQ(stored, coins);
     }
     EXPECT_EQ(QueryText(outside, "PRAGMA journal_mode"), "wal");
@@ -117,9 +121,10 @@ struct LayoutCase {
     const char* key;
     int typeTag;
     std::string valueBytes;
-    bool storedAsText;
 };
 
+// Every value is stored masked; unmasked with the documented key stream it gives the documented bytes,
+// and its tag is the documented keyed hash over the masked bytes.
 TEST_F(SqliteStoreTest, RowsHaveTheDocumentedLayout) {
     SqliteSavedStore store(path_, log_);
     ASSERT_TRUE(store.SetInt("Coins", 0x01020304));
@@ -128,21 +133,33 @@ TEST_F(SqliteStoreTest, RowsHaveTheDocumentedLayout) {
     ASSERT_TRUE(store.SetBool("InternetConnectionActive", true));
     ASSERT_TRUE(store.SetBool("Off", false));
     const std::vector<LayoutCase> cases = {
-        {"Coins", 1, std::string("\x04\x03\x02\x01", 4), false},
-        {"MusicVolume", 2, std::string("\x00\x00\x80\x3F", 4), false},
-        {"CarName", 3, "Falcon", true},
-        {"InternetConnectionActive", 4, std::string("\x01", 1), false},
-        {"Off", 4, std::string("\x00", 1), false},
+        {"Coins", 1, std::string("\x04\x03\x02\x01", 4)},
+        {"MusicVolume", 2, std::string("\x00\x00\x80\x3F", 4)},
+        {"CarName", 3, "Falcon"},
+        {"InternetConnectionActive", 4, std::string("\x01", 1)},
+        {"Off", 4, std::string("\x00", 1)},
     };
+    const std::string installKey = ReadFile(folder_ / "save.key");
     sqlite3* outside = OpenOutside();
+    std::uint64_t previous = 0;
     for (const LayoutCase& c : cases) {
         std::string where = std::string(" FROM saved_values WHERE key = '") + c.key + "'";
         EXPECT_EQ(QueryText(outside, "SELECT type" + where), std::to_string(c.typeTag)) << c.key;
-        EXPECT_EQ(QueryText(outside, "SELECT value" + where), c.valueBytes) << c.key;
-        EXPECT_EQ(QueryText(outside, "SELECT typeof(value)" + where), c.storedAsText ? "text" : "blob") << c.key;
+        const std::string masked = QueryText(outside, "SELECT value" + where);
+        const auto generation = std::stoull(QueryText(outside, "SELECT gen" + where));
+        EXPECT_GT(generation, previous) << "each write has a generation of its own: " << c.key;
+        previous = generation;
+        EXPECT_NE(masked, c.valueBytes) << c.key << " is stored in the clear";
+        EXPECT_EQ(store_format::Unmask(installKey, c.key, generation, masked), c.valueBytes) << c.key;
+        EXPECT_EQ(QueryText(outside, "SELECT typeof(value)" + where), "blob") << c.key;
         EXPECT_EQ(QueryText(outside, "SELECT length(mac)" + where), std::to_string(kMacBytes)) << c.key;
+        EXPECT_EQ(QueryText(outside, "SELECT mac" + where),
+                  store_format::RowTag(installKey, c.key, c.typeTag, generation, masked))
+            << c.key;
     }
-    EXPECT_EQ(QueryText(outside, "PRAGMA user_version"), "1");
+    EXPECT_EQ(QueryText(outside, "SELECT generation FROM saved_manifest"), std::to_string(previous));
+    EXPECT_EQ(QueryText(outside, "SELECT rows FROM saved_manifest"), std::to_string(cases.size()));
+    EXPECT_EQ(QueryText(outside, "PRAGMA user_version"), "2");
     EXPECT_EQ(QueryText(outside, "PRAGMA application_id"), std::to_string(0x534D4B4C));
     sqlite3_close(outside);
 }

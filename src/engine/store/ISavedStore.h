@@ -39,6 +39,24 @@ public:
     // How many stored values were found edited outside the game (each counted once until rewritten).
     virtual int TamperEvents() const = 0;
 
+    // What the player is to be told about the saved state, each item once: that progress is not being
+    // saved (once per run of failed writes), and how many tamper events were found since the last call.
+    struct Notices {
+        bool notSaving = false;
+        int tampered = 0;
+        bool Any() const { return notSaving || tampered > 0; }
+    };
+    virtual Notices TakeNotices() { return {}; }
+    // True when `key` reads as absent although the store has reason to think it held a value: its row
+    // failed its check, or rows of the store were found removed, replaced or rolled back. A reader whose
+    // default would pay out (the menu's level-up test) must not treat such a key as never written.
+    virtual bool LostToTamper(std::string_view key) const {
+        (void)key;
+        return false;
+    }
+    // True while changes are held in memory because they could not be saved.
+    virtual bool SavingHeld() const { return false; }
+
 protected:
     ISavedStore() = default;
     ISavedStore(const ISavedStore&) = default;

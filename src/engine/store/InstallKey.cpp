@@ -102,6 +102,28 @@ bool InstallKey::CreateNew(const std::filesystem::path& keyFile, InstallKey& key
     return ok;
 }
 
+bool InstallKey::LoadExisting(const std::filesystem::path& keyFile, InstallKey& key) {
+    if (sodium_init() < 0) return false;
+    int fd = ::open(keyFile.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    std::array<unsigned char, kBytes + 1> buffer{};
+    std::size_t got = 0;
+    while (got < buffer.size()) {
+        ssize_t n = ::read(fd, buffer.data() + got, buffer.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    const bool ok = got == kBytes;
+    if (ok) {
+        std::memcpy(key.bytes_.data(), buffer.data(), kBytes);
+        key.persistent_ = true;
+    }
+    sodium_memzero(buffer.data(), buffer.size());
+    return ok;
+}
+
 InstallKey InstallKey::LoadOrCreate(const std::filesystem::path& keyFile, Log& log) {
     InstallKey key;
     if (!EnsureSodium(log)) return key;

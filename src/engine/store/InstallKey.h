@@ -18,6 +18,8 @@ public:
     // Reads the key file, or creates it (mode 0600) when it is absent. A key file of the wrong size is
     // moved aside and replaced. When no file can be read or written the key is ephemeral and that is logged.
     static InstallKey LoadOrCreate(const std::filesystem::path& keyFile, Log& log);
+    // The key file as it is, without creating or replacing it; false when it cannot be read whole.
+    static bool LoadExisting(const std::filesystem::path& keyFile, InstallKey& key);
 
     InstallKey(const InstallKey& other) = default;
     InstallKey& operator=(const InstallKey& other) = default;

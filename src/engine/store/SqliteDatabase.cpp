@@ -15,35 +15,49 @@ constexpr const char* kWalSuffix = "-wal";
 constexpr const char* kShmSuffix = "-shm";
 constexpr const char* kIntegrityOk = "ok";
 
-constexpr const char* kSchemaSql =
-    "CREATE TABLE IF NOT EXISTS saved_values ("
+constexpr const char* kValuesTableSql =
+    "CREATE TABLE saved_values ("
     " key TEXT PRIMARY KEY NOT NULL,"
     " type INTEGER NOT NULL,"
     " value BLOB NOT NULL,"
-    " mac BLOB NOT NULL"
+    " mac BLOB NOT NULL,"
+    " gen INTEGER NOT NULL DEFAULT 0"
     ") WITHOUT ROWID";
-constexpr const char* kTableExistsSql =
-    "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'saved_values'";
-constexpr const char* kSelectSql = "SELECT type, value, mac FROM saved_values WHERE key = ?1";
-constexpr const char* kUpsertSql =
-    "INSERT INTO saved_values (key, type, value, mac) VALUES (?1, ?2, ?3, ?4)"
-    " ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value, mac = excluded.mac";
-constexpr const char* kDeleteSql = "DELETE FROM saved_values WHERE key = ?1";
-constexpr const char* kDeleteAllSql = "DELETE FROM saved_values";
+constexpr const char* kManifestTableSql =
+    "CREATE TABLE saved_manifest ("
+    " id INTEGER PRIMARY KEY CHECK (id = 1),"
+    " generation INTEGER NOT NULL,"
+    " rows INTEGER NOT NULL,"
+    " digest BLOB NOT NULL,"
+    " mac BLOB NOT NULL)";
+constexpr const char* kValuesExistSql = "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'saved_values'";
+constexpr const char* kManifestExistsSql =
+    "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'saved_manifest'";
+// The columns every format has; a table without them is not a store.
+constexpr const char* kShapeSql = "SELECT key, type, value, mac FROM saved_values LIMIT 0";
+constexpr const char* kGenerationColumnSql = "SELECT gen FROM saved_values LIMIT 0";
+constexpr const char* kAddGenerationSql = "ALTER TABLE saved_values ADD COLUMN gen INTEGER NOT NULL DEFAULT 0";
 
 bool IsCorruption(int rc) {
     int primary = rc & 0xFF;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
-// SQLite binds a null pointer as SQL NULL; an empty key or value must stay an empty string.
-const char* NonNull(std::string_view text) { return text.data() != nullptr ? text.data() : ""; }
-
-std::string ColumnBytes(sqlite3_stmt* stmt, int column) {
-    const void* data = sqlite3_column_blob(stmt, column);
-    int size = sqlite3_column_bytes(stmt, column);
-    if (data == nullptr || size <= 0) return {};
-    return std::string(static_cast<const char*>(data), static_cast<std::size_t>(size));
+// A path inside an SQLite URI: '%', '?' and '#' would be read as URI syntax.
+std::string UriPath(const std::string& path) {
+    std::string out = "file:";
+    for (char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            constexpr const char* kHex = "0123456789ABCDEF";
+            const auto byte = static_cast<unsigned char>(c);
+            out += '%';
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0x0F];
+        } else {
+            out += c;
+        }
+    }
+    return out;
 }
 }  // namespace
 
@@ -54,9 +68,11 @@ SqliteDatabase::~SqliteDatabase() { Close(); }
 bool SqliteDatabase::IsOnDisk() const { return path_ != kMemoryPath && !path_.empty(); }
 
 bool SqliteDatabase::Open() {
-    if (db_ != nullptr) return true;
+    if (db_ != nullptr && mode_ == Mode::File) return true;
+    Close();
     std::error_code ec;
     const bool existed = !IsOnDisk() || std::filesystem::exists(path_, ec);
+    const bool wasEmpty = IsOnDisk() && existed && std::filesystem::file_size(path_, ec) == 0 && !ec;
     OpenResult result = TryOpen();
     if (result == OpenResult::Corrupt && IsOnDisk()) {
         Close();
@@ -67,8 +83,16 @@ bool SqliteDatabase::Open() {
         Close();
         return false;
     }
+    mode_ = Mode::File;
     if (!existed) log_.Info("Saved state file created at " + path_);
+    if (wasEmpty) NoteEmptyFile();
     return true;
+}
+
+// An empty file holds no values, so there is nothing to move aside, but a save that was cut to nothing is
+// still a recovery worth a line.
+void SqliteDatabase::NoteEmptyFile() {
+    log_.Warning("Saved state file was empty (0 bytes) at " + path_ + "; a fresh store started");
 }
 
 // Nothing is written to the file before it is known to be a sound store (or empty), so a file that
@@ -82,10 +106,89 @@ SqliteDatabase::OpenResult SqliteDatabase::TryOpen() {
     }
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-    OpenResult result = CheckIntegrity();
-    if (result == OpenResult::Ok) result = CreateTableIfAbsent();
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        lastError_ = "the file can only be read";
+        return OpenResult::Unavailable;
+    }
+    OpenResult result = CheckIntegrity(db_);
+    if (result == OpenResult::Ok) result = Prepare(true);
+    return result;
+}
+
+bool SqliteDatabase::OpenCopy() {
+    Close();
+    std::error_code ec;
+    if (!IsOnDisk() || !std::filesystem::exists(path_, ec)) return false;
+    sqlite3* source = nullptr;
+    OpenResult result = OpenSource(source);
+    if (result == OpenResult::Ok) {
+        int rc = sqlite3_open_v2(kMemoryPath, &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+        result = rc == SQLITE_OK ? CopyInto(source) : OpenResult::Unavailable;
+        if (rc != SQLITE_OK) NoteFailure(rc);
+    }
+    sqlite3_close_v2(source);
+    if (result == OpenResult::Ok) result = Prepare(false);
+    if (result != OpenResult::Ok) {
+        if (result == OpenResult::Corrupt)
+            log_.Error("Saved state file is corrupt and cannot be moved aside while it can only be read: " + path_);
+        Close();
+        return false;
+    }
+    mode_ = Mode::Copy;
+    return true;
+}
+
+// A read-only open sees the journal too; where even that needs a write (no shared-memory file can be made
+// in a read-only folder), the file is read as immutable, which sees only what was checkpointed into it.
+SqliteDatabase::OpenResult SqliteDatabase::OpenSource(sqlite3*& source) {
+    const std::string uris[] = {UriPath(path_) + "?mode=ro", UriPath(path_) + "?immutable=1"};
+    OpenResult result = OpenResult::Unavailable;
+    for (const std::string& uri : uris) {
+        int rc = sqlite3_open_v2(uri.c_str(), &source, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                                 nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_extended_result_codes(source, 1);
+            sqlite3_busy_timeout(source, kBusyTimeoutMs);
+            result = CheckIntegrity(source);
+            if (result == OpenResult::Ok) {
+                std::error_code ec;
+                if (uri.ends_with("immutable=1") && std::filesystem::file_size(path_ + kWalSuffix, ec) > 0 && !ec)
+                    log_.Warning("Saved state journal cannot be read in this folder; the last changes may be missing");
+                return result;
+            }
+        } else {
+            lastError_ = sqlite3_errstr(rc);
+        }
+        sqlite3_close_v2(source);
+        source = nullptr;
+        if (result == OpenResult::Corrupt) return result;
+    }
+    return result;
+}
+
+SqliteDatabase::OpenResult SqliteDatabase::CopyInto(sqlite3* source) {
+    sqlite3_backup* backup = sqlite3_backup_init(db_, "main", source, "main");
+    if (backup == nullptr) {
+        NoteFailure(sqlite3_errcode(db_));
+        return OpenResult::Unavailable;
+    }
+    int rc = sqlite3_backup_step(backup, -1);
+    sqlite3_backup_finish(backup);
+    if (rc != SQLITE_DONE) {
+        lastError_ = sqlite3_errstr(rc);
+        return Classify(rc);
+    }
+    return OpenResult::Ok;
+}
+
+SqliteDatabase::OpenResult SqliteDatabase::Prepare(bool configureFile) {
+    OpenResult result = CreateTablesIfAbsent();
+    if (result == OpenResult::Ok) result = UpgradeLegacyShape();
     if (result == OpenResult::Ok) result = PrepareStatements();
-    if (result == OpenResult::Ok) result = Configure();
+    if (result == OpenResult::Ok && configureFile) result = Configure();
+    int rc = SQLITE_OK;
+    // Deleted values are overwritten in their pages, so an old value does not linger in a free page.
+    if (result == OpenResult::Ok && !Exec("PRAGMA secure_delete = ON", rc)) result = Classify(rc);
     return result;
 }
 
@@ -99,21 +202,42 @@ bool SqliteDatabase::Exec(const char* sql, int& rc) {
     return rc == SQLITE_OK;
 }
 
-SqliteDatabase::OpenResult SqliteDatabase::CreateTableIfAbsent() {
+bool SqliteDatabase::Exists(const char* sql) {
     sqlite3_stmt* stmt = nullptr;
-    int rc = sqlite3_prepare_v2(db_, kTableExistsSql, -1, &stmt, nullptr);
-    if (rc != SQLITE_OK) {
-        NoteFailure(rc);
-        return Classify(rc);
-    }
-    rc = sqlite3_step(stmt);
+    if (sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) != SQLITE_OK) return false;
+    bool found = sqlite3_step(stmt) == SQLITE_ROW;
     sqlite3_finalize(stmt);
-    if (rc == SQLITE_ROW) return OpenResult::Ok;
-    if (rc != SQLITE_DONE) {
-        NoteFailure(rc);
+    return found;
+}
+
+// A table named saved_values without the store's columns belongs to something else: the file counts as
+// corrupt and is moved aside before anything is written to it.
+SqliteDatabase::OpenResult SqliteDatabase::CreateTablesIfAbsent() {
+    int rc = SQLITE_OK;
+    const bool hasValues = Exists(kValuesExistSql);
+    if (hasValues) {
+        sqlite3_stmt* stmt = nullptr;
+        rc = sqlite3_prepare_v2(db_, kShapeSql, -1, &stmt, nullptr);
+        sqlite3_finalize(stmt);
+        if (rc != SQLITE_OK) {
+            NoteFailure(rc);
+            return (rc & 0xFF) == SQLITE_ERROR ? OpenResult::Corrupt : Classify(rc);
+        }
+    } else if (!Exec(kValuesTableSql, rc)) {
         return Classify(rc);
     }
-    return Exec(kSchemaSql, rc) ? OpenResult::Ok : Classify(rc);
+    if (!Exists(kManifestExistsSql) && !Exec(kManifestTableSql, rc)) return Classify(rc);
+    return OpenResult::Ok;
+}
+
+// A file of the first format has no generation column; it is added here and the rows are upgraded by the
+// store, which holds the keys.
+SqliteDatabase::OpenResult SqliteDatabase::UpgradeLegacyShape() {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db_, kGenerationColumnSql, -1, &stmt, nullptr);
+    sqlite3_finalize(stmt);
+    if (rc == SQLITE_OK) return OpenResult::Ok;
+    return Exec(kAddGenerationSql, rc) ? OpenResult::Ok : Classify(rc);
 }
 
 // WAL lets the game read while another process writes; FULL sync makes every commit survive a power cut,
@@ -122,7 +246,15 @@ SqliteDatabase::OpenResult SqliteDatabase::Configure() {
     int rc = SQLITE_OK;
     if (!Exec("PRAGMA journal_mode = WAL", rc)) return Classify(rc);
     if (!Exec("PRAGMA synchronous = FULL", rc)) return Classify(rc);
+    if (FormatVersion() != 0) return OpenResult::Ok;
+    std::string stamp = "PRAGMA application_id = " + std::to_string(kApplicationId);
+    if (!Exec(stamp.c_str(), rc)) return Classify(rc);
+    return SetFormatVersion(kFormatVersion) ? OpenResult::Ok : OpenResult::Unavailable;
+}
+
+int SqliteDatabase::FormatVersion() {
     int current = 0;
+    if (db_ == nullptr) return current;
     sqlite3_exec(
         db_, "PRAGMA user_version",
         [](void* out, int, char** values, char**) {
@@ -130,17 +262,20 @@ SqliteDatabase::OpenResult SqliteDatabase::Configure() {
             return 0;
         },
         &current, nullptr);
-    if (current != 0) return OpenResult::Ok;
-    std::string stamp = "PRAGMA application_id = " + std::to_string(kApplicationId) +
-                        "; PRAGMA user_version = " + std::to_string(kFormatVersion);
-    return Exec(stamp.c_str(), rc) ? OpenResult::Ok : Classify(rc);
+    return current;
 }
 
-SqliteDatabase::OpenResult SqliteDatabase::CheckIntegrity() {
+bool SqliteDatabase::SetFormatVersion(int version) {
+    int rc = SQLITE_OK;
+    std::string sql = "PRAGMA user_version = " + std::to_string(version);
+    return db_ != nullptr && Exec(sql.c_str(), rc);
+}
+
+SqliteDatabase::OpenResult SqliteDatabase::CheckIntegrity(sqlite3* db) {
     sqlite3_stmt* stmt = nullptr;
-    int rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &stmt, nullptr);
+    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &stmt, nullptr);
     if (rc != SQLITE_OK) {
-        NoteFailure(rc);
+        lastError_ = sqlite3_errmsg(db);
         return Classify(rc);
     }
     rc = sqlite3_step(stmt);
@@ -152,35 +287,21 @@ SqliteDatabase::OpenResult SqliteDatabase::CheckIntegrity() {
             result = OpenResult::Corrupt;
         }
     } else {
-        NoteFailure(rc);
+        lastError_ = sqlite3_errmsg(db);
         result = Classify(rc);
     }
     sqlite3_finalize(stmt);
     return result;
 }
 
-// A file with a saved_values table of another shape cannot serve the statements: it counts as corrupt.
-SqliteDatabase::OpenResult SqliteDatabase::PrepareStatements() {
-    const std::pair<const char*, sqlite3_stmt**> statements[] = {
-        {kSelectSql, &select_}, {kUpsertSql, &upsert_}, {kDeleteSql, &delete_}, {kDeleteAllSql, &deleteAll_}};
-    for (const auto& [sql, stmt] : statements) {
-        int rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
-        if (rc != SQLITE_OK) {
-            NoteFailure(rc);
-            int primary = rc & 0xFF;
-            return primary == SQLITE_ERROR ? OpenResult::Corrupt : Classify(rc);
-        }
-    }
-    return OpenResult::Ok;
-}
-
 void SqliteDatabase::Close() {
-    for (sqlite3_stmt** stmt : {&select_, &upsert_, &delete_, &deleteAll_}) {
+    for (sqlite3_stmt** stmt : {&select_, &upsert_, &delete_, &deleteAll_, &manifest_, &writeManifest_}) {
         sqlite3_finalize(*stmt);
         *stmt = nullptr;
     }
     if (db_ != nullptr) sqlite3_close_v2(db_);
     db_ = nullptr;
+    mode_ = Mode::Closed;
 }
 
 // The broken file and its journal go aside together: a stale journal beside a fresh file would be
@@ -205,63 +326,6 @@ void SqliteDatabase::MoveAside() {
 
 void SqliteDatabase::NoteFailure(int rc) {
     lastError_ = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
-}
-
-bool SqliteDatabase::Finish(sqlite3_stmt* stmt, int rc) {
-    sqlite3_clear_bindings(stmt);
-    sqlite3_reset(stmt);
-    if (rc == SQLITE_DONE) return true;
-    NoteFailure(rc);
-    // A failed statement in autocommit mode rolls itself back; make sure no transaction is left open.
-    if (db_ != nullptr && sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    if (IsCorruption(rc) && IsOnDisk()) {
-        Close();
-        MoveAside();
-        Open();
-    }
-    return false;
-}
-
-SqliteDatabase::ReadResult SqliteDatabase::Read(std::string_view key, Row& row) {
-    if (db_ == nullptr) return ReadResult::Failed;
-    sqlite3_bind_text(select_, 1, NonNull(key), static_cast<int>(key.size()), SQLITE_STATIC);
-    int rc = sqlite3_step(select_);
-    if (rc == SQLITE_ROW) {
-        row.typeTag = static_cast<std::uint8_t>(sqlite3_column_int(select_, 0));
-        row.bytes = ColumnBytes(select_, 1);
-        const void* mac = sqlite3_column_blob(select_, 2);
-        row.macSize = static_cast<std::size_t>(sqlite3_column_bytes(select_, 2));
-        if (mac != nullptr && row.macSize <= row.mac.size()) std::memcpy(row.mac.data(), mac, row.macSize);
-        sqlite3_reset(select_);
-        sqlite3_clear_bindings(select_);
-        return ReadResult::Found;
-    }
-    return Finish(select_, rc) ? ReadResult::Absent : ReadResult::Failed;
-}
-
-bool SqliteDatabase::Upsert(std::string_view key, std::uint8_t typeTag, std::string_view bytes, bool asText,
-                            std::string_view mac) {
-    if (db_ == nullptr) return false;
-    sqlite3_bind_text(upsert_, 1, NonNull(key), static_cast<int>(key.size()), SQLITE_STATIC);
-    sqlite3_bind_int(upsert_, 2, typeTag);
-    if (asText) {
-        sqlite3_bind_text(upsert_, 3, NonNull(bytes), static_cast<int>(bytes.size()), SQLITE_STATIC);
-    } else {
-        sqlite3_bind_blob(upsert_, 3, NonNull(bytes), static_cast<int>(bytes.size()), SQLITE_STATIC);
-    }
-    sqlite3_bind_blob(upsert_, 4, NonNull(mac), static_cast<int>(mac.size()), SQLITE_STATIC);
-    return Finish(upsert_, sqlite3_step(upsert_));
-}
-
-bool SqliteDatabase::Delete(std::string_view key) {
-    if (db_ == nullptr) return false;
-    sqlite3_bind_text(delete_, 1, NonNull(key), static_cast<int>(key.size()), SQLITE_STATIC);
-    return Finish(delete_, sqlite3_step(delete_));
-}
-
-bool SqliteDatabase::DeleteAll() {
-    if (db_ == nullptr) return false;
-    return Finish(deleteAll_, sqlite3_step(deleteAll_));
 }
 
 }  // namespace smk

@@ -1,5 +1,8 @@
 #include "engine/store/SqliteSavedStore.h"
 
+#include <sodium.h>
+
+#include <algorithm>
 #include <cstring>
 #include <system_error>
 #include <utility>
@@ -21,22 +24,64 @@ InstallKey KeyFor(const std::filesystem::path& path, Log& log) {
 std::string DatabasePath(const std::filesystem::path& path) {
     return IsMemoryPath(path) ? std::string(kStoreInMemory) : path.string();
 }
+
+std::filesystem::path GenerationPath(const std::filesystem::path& path) {
+    return IsMemoryPath(path) ? std::filesystem::path() : GenerationFilePathFor(path);
+}
+
+std::string_view TagBytes(const RowSeal::Tag& tag) {
+    return {reinterpret_cast<const char*>(tag.data()), tag.size()};
+}
 }  // namespace
 
 SqliteSavedStore::SqliteSavedStore(const std::filesystem::path& path, Log& log)
-    : log_(log), key_(KeyFor(path, log)), mac_(key_), db_(DatabasePath(path), log) {
-    if (!db_.Open()) {
-        log_.Error("Saved state could not be opened at " + db_.Path() + " (" + db_.LastError() +
-                   "); values are kept in memory and it is tried again with the next write");
-        writesFailing_ = true;
+    : log_(log),
+      keyFile_(IsMemoryPath(path) ? std::filesystem::path() : KeyFilePathFor(path)),
+      key_(KeyFor(path, log)),
+      seal_(key_),
+      legacyMac_(key_),
+      generationFile_(GenerationPath(path), seal_),
+      db_(DatabasePath(path), log),
+      held_(seal_) {
+    OpenAtStart();
+}
+
+SqliteSavedStore::~SqliteSavedStore() {
+    if (PendingWrites() == 0) return;
+    if (Reconnect() && CommitHeld()) {
+        log_.Info("Saved state writes work again; every held value is committed");
+        return;
     }
+    ReportLostAtExit();
 }
 
 // ---- reads ----
 
+std::optional<StoredValue> SqliteSavedStore::LookupHeld(std::string_view key, bool& held) const {
+    std::optional<StoredValue> value;
+    held = true;
+    switch (held_.Get(key, value)) {
+        case HeldWrites::Found::Value:
+            return value;
+        case HeldWrites::Found::Deleted:
+            return std::nullopt;
+        case HeldWrites::Found::Tampered:
+            ReportTamper(key);
+            return std::nullopt;
+        case HeldWrites::Found::No:
+            break;
+    }
+    held = false;
+    return std::nullopt;
+}
+
+// Every row that comes from the file is checked against its tag before it is unmasked, on every read:
+// SQLite's pages are memory that anything in the process can change.
 std::optional<StoredValue> SqliteSavedStore::Lookup(std::string_view key) const {
-    if (auto it = pending_.find(key); it != pending_.end()) return it->second;
-    if (pendingDeleteAll_ || !db_.IsOpen()) return std::nullopt;
+    bool held = false;
+    std::optional<StoredValue> value = LookupHeld(key, held);
+    if (held) return value;
+    if (heldDeleteAll_ || !db_.IsOpen()) return std::nullopt;
     SqliteDatabase::Row row;
     switch (db_.Read(key, row)) {
         case SqliteDatabase::ReadResult::Absent:
@@ -49,51 +94,40 @@ std::optional<StoredValue> SqliteSavedStore::Lookup(std::string_view key) const 
             break;
     }
     readsFailing_ = false;
-    std::optional<StoredValue> value = StoredValue::FromBytes(row.typeTag, std::move(row.bytes));
-    if (!value || !Trusted(key, *value, row)) {
+    if (!seal_.VerifyRow(key, row.typeTag, row.generation, row.bytes, row.mac.data(), row.macSize)) {
         ReportTamper(key);
+        return std::nullopt;
+    }
+    seal_.Mask(key, row.generation, row.bytes);
+    value = StoredValue::FromView(row.typeTag, row.bytes);
+    sodium_memzero(row.bytes.data(), row.bytes.capacity());
+    if (!value) ReportTamper(key);
+    return value;
+}
+
+std::optional<StoredValue> SqliteSavedStore::LookupTyped(std::string_view key, StoredType type) const {
+    std::optional<StoredValue> value = Lookup(key);
+    if (value && value->Type() != type) {
+        value->Wipe();
         return std::nullopt;
     }
     return value;
 }
 
-bool SqliteSavedStore::Trusted(std::string_view key, const StoredValue& value, const SqliteDatabase::Row& row) const {
-    if (row.macSize != ValueMac::kBytes) return false;
-    auto it = verified_.find(key);
-    if (it != verified_.end() && it->second.value == value &&
-        std::memcmp(it->second.tag.data(), row.mac.data(), ValueMac::kBytes) == 0) {
-        return true;
-    }
-    if (!mac_.Verify(key, value, row.mac.data(), row.macSize)) return false;
-    ValueMac::Tag tag{};
-    std::memcpy(tag.data(), row.mac.data(), tag.size());
-    Remember(key, value, tag);
-    return true;
-}
-
-void SqliteSavedStore::Remember(std::string_view key, const StoredValue& value, const ValueMac::Tag& tag) const {
-    auto it = verified_.find(key);
-    if (it == verified_.end()) {
-        verified_.emplace(std::string(key), VerifiedRow{value, tag});
-    } else {
-        it->second = VerifiedRow{value, tag};
-    }
-}
-
-std::optional<StoredValue> SqliteSavedStore::LookupTyped(std::string_view key, StoredType type) const {
-    std::optional<StoredValue> value = Lookup(key);
-    if (value && value->Type() != type) return std::nullopt;
-    return value;
-}
-
 int SqliteSavedStore::GetInt(std::string_view key, int defaultValue) const {
     auto value = LookupTyped(key, StoredType::Int);
-    return value ? value->AsInt() : defaultValue;
+    if (!value) return defaultValue;
+    int result = value->AsInt();
+    value->Wipe();
+    return result;
 }
 
 float SqliteSavedStore::GetFloat(std::string_view key, float defaultValue) const {
     auto value = LookupTyped(key, StoredType::Float);
-    return value ? value->AsFloat() : defaultValue;
+    if (!value) return defaultValue;
+    float result = value->AsFloat();
+    value->Wipe();
+    return result;
 }
 
 std::string SqliteSavedStore::GetString(std::string_view key, std::string_view defaultValue) const {
@@ -106,30 +140,62 @@ bool SqliteSavedStore::GetBool(std::string_view key, bool defaultValue) const {
     return value ? value->AsBool() : defaultValue;
 }
 
-bool SqliteSavedStore::HasKey(std::string_view key) const { return Lookup(key).has_value(); }
+bool SqliteSavedStore::HasKey(std::string_view key) const {
+    auto value = Lookup(key);
+    if (!value) return false;
+    value->Wipe();
+    return true;
+}
+
+bool SqliteSavedStore::LostToTamper(std::string_view key) const {
+    if (HasKey(key)) return false;
+    return incomplete_ || lostKeys_.count(key) != 0;
+}
+
+ISavedStore::Notices SqliteSavedStore::TakeNotices() {
+    Notices notices;
+    notices.notSaving = notSavingNotice_;
+    notices.tampered = tamperEvents_ - noticedTamper_;
+    notSavingNotice_ = false;
+    noticedTamper_ = tamperEvents_;
+    return notices;
+}
 
 // ---- writes ----
 
-bool SqliteSavedStore::SetInt(std::string_view key, int value) { return Write(key, StoredValue::OfInt(value)); }
+bool SqliteSavedStore::SetInt(std::string_view key, int value) {
+    StoredValue stored = StoredValue::OfInt(value);
+    bool ok = Write(key, &stored);
+    stored.Wipe();
+    return ok;
+}
 
 bool SqliteSavedStore::SetFloat(std::string_view key, float value) {
-    return Write(key, StoredValue::OfFloat(value));
+    StoredValue stored = StoredValue::OfFloat(value);
+    bool ok = Write(key, &stored);
+    stored.Wipe();
+    return ok;
 }
 
 bool SqliteSavedStore::SetString(std::string_view key, std::string_view value) {
-    return Write(key, StoredValue::OfString(value));
+    StoredValue stored = StoredValue::OfString(value);
+    return Write(key, &stored);
 }
 
-bool SqliteSavedStore::SetBool(std::string_view key, bool value) { return Write(key, StoredValue::OfBool(value)); }
+bool SqliteSavedStore::SetBool(std::string_view key, bool value) {
+    StoredValue stored = StoredValue::OfBool(value);
+    return Write(key, &stored);
+}
 
-bool SqliteSavedStore::DeleteKey(std::string_view key) { return Write(key, std::nullopt); }
+bool SqliteSavedStore::DeleteKey(std::string_view key) { return Write(key, nullptr); }
 
 bool SqliteSavedStore::DeleteAll() {
-    pending_.clear();
-    verified_.clear();
+    held_.Clear();
     reportedTamper_.clear();
-    pendingDeleteAll_ = true;
-    if (CommitPending()) {
+    lostKeys_.clear();
+    incomplete_ = false;
+    heldDeleteAll_ = true;
+    if (Reconnect() && CommitHeld()) {
         ReportWritesWorkAgain();
         return true;
     }
@@ -137,75 +203,111 @@ bool SqliteSavedStore::DeleteAll() {
     return false;
 }
 
-bool SqliteSavedStore::Write(std::string_view key, PendingOp op) {
-    if (CommitPending() && Commit(key, op)) {
+bool SqliteSavedStore::Write(std::string_view key, const StoredValue* value) {
+    // A value the game wrote itself is trusted again, so a later edit is reported again.
+    if (auto it = reportedTamper_.find(key); it != reportedTamper_.end()) reportedTamper_.erase(it);
+    if (auto it = lostKeys_.find(key); it != lostKeys_.end()) lostKeys_.erase(it);
+    if (Reconnect() && CommitHeld() && CommitOne(key, value)) {
         ReportWritesWorkAgain();
         return true;
     }
-    pending_.insert_or_assign(std::string(key), std::move(op));
+    held_.Put(key, value, readGeneration_);
     ReportWriteFailure(key);
     return false;
 }
 
-bool SqliteSavedStore::Commit(std::string_view key, const PendingOp& op) {
-    bool ok = false;
-    if (!op) {
-        ok = db_.Delete(key);
-        if (auto it = verified_.find(key); ok && it != verified_.end()) verified_.erase(it);
+// One transaction: the row, and the manifest updated from what the file holds now (so two processes
+// writing the same store keep one consistent manifest).
+bool SqliteSavedStore::CommitOne(std::string_view key, const StoredValue* value) {
+    if (!db_.Begin()) return false;
+    SqliteDatabase::Manifest manifest;
+    RowSeal::Tag digest{};
+    SqliteDatabase::Row old;
+    const SqliteDatabase::ReadResult before = CurrentDigest(manifest, digest) ? db_.Read(key, old)
+                                                                                : SqliteDatabase::ReadResult::Failed;
+    if (before == SqliteDatabase::ReadResult::Failed) {
+        db_.Rollback();
+        return false;
+    }
+    const bool existed = before == SqliteDatabase::ReadResult::Found;
+    if (existed && old.macSize == RowSeal::kTagBytes)
+        for (std::size_t i = 0; i < digest.size(); ++i) digest[i] ^= old.mac[i];
+    const std::uint64_t generation = std::max(manifest.generation, generation_) + 1;
+    std::uint64_t rows = manifest.rows - (existed ? 1 : 0);
+    bool ok = true;
+    if (value != nullptr) {
+        std::string masked = value->Bytes();
+        seal_.Mask(key, generation, masked);
+        RowSeal::Tag tag = seal_.RowTag(key, value->TypeTag(), generation, masked);
+        ok = db_.Upsert(key, value->TypeTag(), generation, masked, TagBytes(tag));
+        for (std::size_t i = 0; i < digest.size(); ++i) digest[i] ^= tag[i];
+        ++rows;
     } else {
-        ValueMac::Tag tag = mac_.Compute(key, *op);
-        std::string_view tagBytes(reinterpret_cast<const char*>(tag.data()), tag.size());
-        ok = db_.Upsert(key, op->TypeTag(), op->Bytes(), op->Type() == StoredType::String, tagBytes);
-        if (ok) Remember(key, *op, tag);
+        ok = !existed || db_.Delete(key);
     }
-    // A value the game wrote itself is trusted again, so a later edit is reported again.
-    if (ok) {
-        if (auto it = reportedTamper_.find(key); it != reportedTamper_.end()) reportedTamper_.erase(it);
+    if (!ok || !WriteManifest(generation, rows, digest) || !db_.Commit()) {
+        db_.Rollback();
+        return false;
     }
-    return ok;
-}
-
-// Commits what earlier failed writes left in memory, oldest intent first: a held delete-all, then each key.
-bool SqliteSavedStore::CommitPending() {
-    if (!db_.Open()) return false;
-    if (pendingDeleteAll_) {
-        if (!db_.DeleteAll()) return false;
-        pendingDeleteAll_ = false;
-    }
-    for (auto it = pending_.begin(); it != pending_.end();) {
-        if (!Commit(it->first, it->second)) return false;
-        it = pending_.erase(it);
-    }
+    Committed(generation);
     return true;
 }
 
-// ---- reports ----
-
-// One line per run of failures, so a value written every frame cannot flood the log.
-void SqliteSavedStore::ReportWriteFailure(std::string_view key) {
-    if (writesFailing_) return;
-    writesFailing_ = true;
-    log_.Error("Saved state write failed for " + std::string(key) + " (" + db_.LastError() +
-               "); the value is kept in memory and written again with the next write");
+bool SqliteSavedStore::CommitDeleteAll() {
+    if (!db_.Begin()) return false;
+    SqliteDatabase::Manifest manifest;
+    if (db_.ReadManifest(manifest) == SqliteDatabase::ReadResult::Failed) {
+        db_.Rollback();
+        return false;
+    }
+    const std::uint64_t generation = std::max(manifest.generation, generation_) + 1;
+    if (!db_.DeleteAll() || !WriteManifest(generation, 0, RowSeal::Tag{}) || !db_.Commit()) {
+        db_.Rollback();
+        return false;
+    }
+    Committed(generation);
+    return true;
 }
 
-void SqliteSavedStore::ReportWritesWorkAgain() {
-    if (!writesFailing_) return;
-    writesFailing_ = false;
-    log_.Info("Saved state writes work again; every held value is committed");
+void SqliteSavedStore::Committed(std::uint64_t generation) {
+    rebuildDigest_ = false;
+    generation_ = generation;
+    readGeneration_ = static_cast<std::int64_t>(generation);
+    generationFile_.Write(generation);
 }
 
-void SqliteSavedStore::ReportTamper(std::string_view key) const {
-    if (reportedTamper_.count(key) != 0) return;
-    reportedTamper_.emplace(key);
-    ++tamperEvents_;
-    log_.Warning("Saved value failed its integrity check: " + std::string(key));
+bool SqliteSavedStore::WriteManifest(std::uint64_t generation, std::uint64_t rows, const RowSeal::Tag& digest) {
+    RowSeal::Tag tag = seal_.ManifestTag(generation, rows, digest);
+    return db_.WriteManifest(generation, rows, TagBytes(digest), TagBytes(tag));
 }
 
-void SqliteSavedStore::ReportReadFailure() const {
-    if (readsFailing_) return;
-    readsFailing_ = true;
-    log_.Error("Saved state read failed (" + db_.LastError() + "); the read's default is used");
+// The digest of the rows as the manifest says they are; a manifest that fails its check (which the audit
+// after opening has reported) is rebuilt from the rows.
+bool SqliteSavedStore::CurrentDigest(SqliteDatabase::Manifest& manifest, RowSeal::Tag& digest) {
+    const SqliteDatabase::ReadResult found = db_.ReadManifest(manifest);
+    if (found == SqliteDatabase::ReadResult::Failed) return false;
+    if (!rebuildDigest_ && found == SqliteDatabase::ReadResult::Found && manifest.digestSize == RowSeal::kTagBytes &&
+        manifest.macSize == RowSeal::kTagBytes) {
+        std::copy(manifest.digest.begin(), manifest.digest.begin() + RowSeal::kTagBytes, digest.begin());
+        RowSeal::Tag expected = seal_.ManifestTag(manifest.generation, manifest.rows, digest);
+        if (RowSeal::SameTag(expected.data(), manifest.mac.data(), RowSeal::kTagBytes)) return true;
+    }
+    std::uint64_t newest = 0;
+    if (!ScanDigest(digest, manifest.rows, newest)) return false;
+    manifest.generation = std::max(manifest.generation, newest);
+    return true;
+}
+
+bool SqliteSavedStore::ScanDigest(RowSeal::Tag& digest, std::uint64_t& rows, std::uint64_t& newest) {
+    digest.fill(0);
+    rows = 0;
+    newest = 0;
+    return db_.ForEachRow([&](std::string_view, const SqliteDatabase::Row& row) {
+        ++rows;
+        newest = std::max(newest, row.generation);
+        if (row.macSize == RowSeal::kTagBytes)
+            for (std::size_t i = 0; i < digest.size(); ++i) digest[i] ^= row.mac[i];
+    });
 }
 
 }  // namespace smk

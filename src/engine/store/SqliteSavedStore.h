@@ -1,20 +1,25 @@
 #pragma once
-// The saved state on an SQLite file. Every write is one committed transaction; every value carries an
-// integrity tag keyed by the per-install secret in the key file beside the store, and a value whose tag
-// does not match reads as absent, is logged once with its key and counted.
-// A write that cannot be committed (read-only folder, full disk, store unavailable) is held in memory so
-// the game keeps reading it, logged, and committed with the next write that succeeds.
+// The saved state on an SQLite file. Every write is one committed transaction. Values are masked in the
+// file and tagged with the per-install secret in the key file beside the store; a manifest (the digest of
+// every row's tag at the store's write generation, also kept beside the key file) shows rows that were
+// removed, replaced with older copies, or a whole file put back from an older copy. A value whose tag does
+// not match reads as absent, is logged once with its key and counted.
+// A file that cannot be written at start is read into memory so the player keeps their progress; writes
+// that cannot be committed (read-only folder, full disk, store unavailable) are held in memory, read back,
+// and committed when the file can be written, never over a row the game did not read.
+#include <cstdint>
 #include <filesystem>
-#include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 #include "engine/core/Log.h"
+#include "engine/store/GenerationFile.h"
+#include "engine/store/HeldWrites.h"
 #include "engine/store/ISavedStore.h"
 #include "engine/store/InstallKey.h"
+#include "engine/store/RowSeal.h"
 #include "engine/store/SqliteDatabase.h"
 #include "engine/store/StoredValue.h"
 #include "engine/store/ValueMac.h"
@@ -26,6 +31,8 @@ public:
     // `path` is a file path or ":memory:" (no file; the key lives in memory). The key file is
     // KeyFilePathFor(path). Missing folders are created; a missing file is created.
     SqliteSavedStore(const std::filesystem::path& path, Log& log);
+    // Commits what is still held; what cannot be committed is reported as lost.
+    ~SqliteSavedStore() override;
     SqliteSavedStore(const SqliteSavedStore&) = delete;
     SqliteSavedStore& operator=(const SqliteSavedStore&) = delete;
 
@@ -49,51 +56,71 @@ public:
     bool DeleteAll() override;
 
     int TamperEvents() const override { return tamperEvents_; }
+    Notices TakeNotices() override;
+    bool LostToTamper(std::string_view key) const override;
+    bool SavingHeld() const override { return writesFailing_ || PendingWrites() > 0; }
 
-    // Whether the file is open; false while it cannot be used (writes are then held in memory).
-    bool IsAvailable() const { return db_.IsOpen(); }
+    // Whether the file is open for writing; false while it cannot be (writes are then held in memory).
+    bool IsAvailable() const { return db_.IsOpen() && !db_.IsCopy(); }
+    // Whether the values were read from a copy in memory of a file that cannot be written.
+    bool IsReadOnlyCopy() const { return db_.IsCopy(); }
     // Writes and deletes held in memory because they could not be committed yet.
-    std::size_t PendingWrites() const { return pending_.size() + (pendingDeleteAll_ ? 1 : 0); }
+    std::size_t PendingWrites() const { return held_.Size() + (heldDeleteAll_ ? 1 : 0); }
+    std::uint64_t Generation() const { return generation_; }
 
 private:
-    // nullopt in the pending map is a delete.
-    using PendingOp = std::optional<StoredValue>;
-    // A row exactly as it was last verified (or written). A read that finds the same bytes again needs no
-    // second tag computation: the outcome would be the same.
-    struct VerifiedRow {
-        StoredValue value;
-        ValueMac::Tag tag;
-    };
-    struct KeyHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
-    };
-    using VerifiedRows = std::unordered_map<std::string, VerifiedRow, KeyHash, std::equal_to<>>;
-
     std::optional<StoredValue> Lookup(std::string_view key) const;
     std::optional<StoredValue> LookupTyped(std::string_view key, StoredType type) const;
-    bool Trusted(std::string_view key, const StoredValue& value, const SqliteDatabase::Row& row) const;
-    void Remember(std::string_view key, const StoredValue& value, const ValueMac::Tag& tag) const;
-    bool Write(std::string_view key, PendingOp op);
-    bool Commit(std::string_view key, const PendingOp& op);
-    bool CommitPending();
+    std::optional<StoredValue> LookupHeld(std::string_view key, bool& held) const;
+    void OpenAtStart();
+    bool Reconnect();
+    void ReloadKey();
+    bool UpgradeLegacyRows();
+    void Audit();
+    void Reconcile();
+    bool Write(std::string_view key, const StoredValue* value);
+    bool CommitOne(std::string_view key, const StoredValue* value);
+    bool CommitDeleteAll();
+    bool CommitHeld();
+    bool CurrentDigest(SqliteDatabase::Manifest& manifest, RowSeal::Tag& digest);
+    bool ScanDigest(RowSeal::Tag& digest, std::uint64_t& rows, std::uint64_t& newest);
+    bool WriteManifest(std::uint64_t generation, std::uint64_t rows, const RowSeal::Tag& digest);
+    void Committed(std::uint64_t generation);
     void ReportWriteFailure(std::string_view key);
     void ReportWritesWorkAgain();
     void ReportTamper(std::string_view key) const;
+    void ReportStoreTamper(std::string_view reason, const std::string& line) const;
     void ReportReadFailure() const;
+    void ReportLostAtExit();
 
     Log& log_;
+    std::filesystem::path keyFile_;
     InstallKey key_;
-    ValueMac mac_;
+    RowSeal seal_;
+    // Only for reading files of the first format, whose tags were made this way.
+    ValueMac legacyMac_;
+    GenerationFile generationFile_;
     // Reads never change the saved values, but the statement cache and the tamper report do.
     mutable SqliteDatabase db_;
-    std::map<std::string, PendingOp, std::less<>> pending_;
-    bool pendingDeleteAll_ = false;
+    HeldWrites held_;
+    bool heldDeleteAll_ = false;
     bool writesFailing_ = false;
+    bool notSavingNotice_ = false;
+    // The copy in memory was upgraded from the first format, which kept no generation beside the key.
+    bool upgradedInMemory_ = false;
+    // Rows of the store may have been removed or replaced, so an absent key may be a lost one.
+    bool incomplete_ = false;
+    // The manifest does not describe the rows (found by the audit): the next write rebuilds it from them.
+    bool rebuildDigest_ = false;
+    // The generation of the file whose rows this run read (kNothingRead before any could be read).
+    std::int64_t readGeneration_ = HeldWrites::kNothingRead;
+    // The newest generation known, from the file, the manifest or the generation file.
+    std::uint64_t generation_ = 0;
     mutable bool readsFailing_ = false;
-    mutable VerifiedRows verified_;
     mutable std::set<std::string, std::less<>> reportedTamper_;
+    mutable std::set<std::string, std::less<>> lostKeys_;
     mutable int tamperEvents_ = 0;
+    int noticedTamper_ = 0;
 };
 
 }  // namespace smk

@@ -1,5 +1,7 @@
 #include "engine/store/StoredValue.h"
 
+#include <sodium.h>
+
 #include <bit>
 #include <utility>
 
@@ -56,6 +58,28 @@ std::optional<StoredValue> StoredValue::FromBytes(std::uint8_t typeTag, std::str
             return StoredValue(StoredType::Bool, std::move(bytes));
     }
     return std::nullopt;
+}
+
+std::optional<StoredValue> StoredValue::FromView(std::uint8_t typeTag, std::string_view bytes) {
+    switch (static_cast<StoredType>(typeTag)) {
+        case StoredType::Int:
+        case StoredType::Float:
+            if (bytes.size() != kWordBytes) return std::nullopt;
+            break;
+        case StoredType::String:
+            break;
+        case StoredType::Bool:
+            if (bytes.size() != 1 || (bytes[0] != '\0' && bytes[0] != '\1')) return std::nullopt;
+            break;
+        default:
+            return std::nullopt;
+    }
+    return StoredValue(static_cast<StoredType>(typeTag), std::string(bytes));
+}
+
+void StoredValue::Wipe() {
+    // The whole buffer, not only the bytes in use: a short value sits inside the string itself.
+    sodium_memzero(bytes_.data(), bytes_.capacity());
 }
 
 int StoredValue::AsInt() const { return static_cast<int>(Bits32()); }

@@ -19,6 +19,8 @@ public:
     static StoredValue OfBool(bool value);
     // Rebuilds a value from its type tag and canonical bytes; nullopt when the bytes cannot be that type.
     static std::optional<StoredValue> FromBytes(std::uint8_t typeTag, std::string bytes);
+    // The same from a view of the bytes, without leaving a second copy of them behind.
+    static std::optional<StoredValue> FromView(std::uint8_t typeTag, std::string_view bytes);
 
     StoredType Type() const { return type_; }
     std::uint8_t TypeTag() const { return static_cast<std::uint8_t>(type_); }
@@ -32,6 +34,8 @@ public:
     bool AsBool() const { return !bytes_.empty() && bytes_[0] != 0; }
 
     bool operator==(const StoredValue&) const = default;
+    // Overwrites the bytes with zeros, so a value read for the game leaves no copy in memory.
+    void Wipe();
 
 private:
     StoredValue(StoredType type, std::string bytes) : type_(type), bytes_(std::move(bytes)) {}

@@ -24,7 +24,9 @@ void AddBytes(crypto_generichash_state& state, std::string_view bytes) {
 }
 }  // namespace
 
-ValueMac::ValueMac(const InstallKey& key) {
+ValueMac::ValueMac(const InstallKey& key) { Rekey(key); }
+
+void ValueMac::Rekey(const InstallKey& key) {
     crypto_generichash_init(&keyed_, key.Data(), InstallKey::kBytes, kBytes);
 }
 

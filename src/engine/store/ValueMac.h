@@ -19,6 +19,7 @@ public:
     using Tag = std::array<unsigned char, kBytes>;
 
     explicit ValueMac(const InstallKey& key);
+    void Rekey(const InstallKey& key);
     ~ValueMac();
     ValueMac(const ValueMac&) = delete;
     ValueMac& operator=(const ValueMac&) = delete;
