@@ -7,7 +7,9 @@
 
 #include "apps/GameSetup.h"
 #include "engine/core/Engine.h"
+#include "engine/script/JsonText.h"
 #include "engine/script/ScriptRunner.h"
+#include "engine/store/StorePath.h"
 
 namespace smk {
 
@@ -15,12 +17,19 @@ namespace {
 constexpr const char* kDemoScript = "scripts/demo.txt";
 }
 
-int RunHeadless(const CommandLine& cl, std::ostream& out) {
+CommandLine DemoStoreFor(const CommandLine& cl) {
+    CommandLine run = cl;
+    if (run.script.empty() && run.store.empty()) run.store = std::string(kStoreInMemory);
+    return run;
+}
+
+int RunHeadless(const CommandLine& given, std::ostream& out) {
+    const CommandLine cl = DemoStoreFor(given);
     EngineOptions options;
     options.seed = cl.seed.value_or(0);
     Engine engine(options);
     if (std::string why = SetUpGame(engine, cl); !why.empty()) {
-        out << nlohmann::json{{"ok", false}, {"error", "cannot start: " + why}}.dump() << "\n";
+        out << JsonText(nlohmann::json{{"ok", false}, {"error", "cannot start: " + why}}) << "\n";
         return 1;
     }
     ScriptRunner runner(engine, out);
@@ -29,7 +38,7 @@ int RunHeadless(const CommandLine& cl, std::ostream& out) {
 
     std::string demo = cl.assets + "/" + kDemoScript;
     if (!std::filesystem::exists(demo)) {
-        out << "{\"ok\":false,\"error\":\"the demo script is missing: " << demo << "\"}\n";
+        out << JsonText(nlohmann::json{{"ok", false}, {"error", "the demo script is missing: " + demo}}) << "\n";
         return 2;
     }
     engine.log().Info("No display or --headless: playing the headless demo drive");

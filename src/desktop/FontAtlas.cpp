@@ -18,10 +18,10 @@ constexpr int kMaxAtlasSize = 4096;
 constexpr float kOversampleBelow = 32.0f;
 constexpr int kPadding = 1;
 // Latin-1 and Latin Extended-A cover the menu's five languages; the rest are typographic marks
-// the texts use.
+// the texts use, and U+FFFD, which a byte that is not UTF-8 (a garbled name) reads as.
 constexpr int kAsciiFirst = 32, kAsciiCount = 95;
 constexpr int kLatinFirst = 160, kLatinCount = 224;
-constexpr int kMarks[] = {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x20AC, 0x2122};
+constexpr int kMarks[] = {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x20AC, 0x2122, 0xFFFD};
 constexpr int kMarkCount = static_cast<int>(std::size(kMarks));
 constexpr char32_t kFallback = U'?';
 

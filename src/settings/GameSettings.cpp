@@ -8,6 +8,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/resources/Resources.h"
+#include "engine/ui/Utf8.h"
 
 namespace smk {
 
@@ -44,7 +45,10 @@ void MergeInto(Json& base, const Json& over) {
     }
 }
 
-std::optional<Json> ParseObject(std::string_view text, std::string& error) {
+// A byte that is not UTF-8 (a hand edit in another encoding, a damaged disk) would make the JSON
+// reader refuse the whole file; it reads as U+FFFD instead, so the file's other values still count.
+std::optional<Json> ParseObject(std::string_view raw, std::string& error) {
+    const std::string text = Utf8::Sanitized(raw);
     Json j = Json::parse(text.begin(), text.end(), nullptr, false);
     if (j.is_discarded()) {
         error = "it is not valid JSON";
@@ -124,6 +128,8 @@ bool GameSettings::MergeFile(const std::filesystem::path& file, Log& log) {
         log.Warning("Settings file " + file.string() + " not used: " + error);
         return false;
     }
+    if (!Utf8::IsValid(text.str()))
+        log.Warning("Settings file " + file.string() + " holds bytes that are not UTF-8; they read as U+FFFD");
     if (values_.use_count() > 1) values_ = std::make_shared<Json>(*values_);
     MergeInto(*values_, *j);
     sources_.push_back(file);

@@ -3,6 +3,8 @@
 
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "content/Scenes.h"
 #include "engine/core/Engine.h"
 #include "engine/script/ScriptRunner.h"
@@ -96,6 +98,41 @@ TEST(ScriptRunner, SavedKeysThroughTheRealStore) {
     ScriptSession none;
     EXPECT_EQ(none.Exec("saved-int Coins"), 2);
     EXPECT_NE(none.out.str().find("no saved store"), std::string::npos);
+}
+
+// Each printed line read back as JSON; the reader refuses bytes that are not UTF-8, as the game's
+// readers (and a player's tools) would.
+std::vector<nlohmann::json> Lines(const std::string& out) {
+    std::vector<nlohmann::json> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+    return lines;
+}
+
+TEST(ScriptRunner, LinesWithBytesThatAreNotUtf8GiveCleanJson) {
+    const std::string mark = "\xEF\xBF\xBD";  // U+FFFD
+    struct Case {
+        std::string script;
+        int code;
+        std::string said;  // what the last printed line holds, with the bad bytes replaced
+    };
+    const Case cases[] = {
+        {"jump\xFF\xFE", 2, "unknown verb 'jump" + mark + mark + "'"},
+        {"log caf\xE9 \xC3", 0, "caf" + mark},
+        {"get scene.\xE2\x82", 2, "nothing is published as scene." + mark},
+        {"load Demo\nexpect get scene.active == \"De\xF0\x9Fmo\"", 1, "De" + mark},
+        {"save PlayerName string Dri\xC0\xAFter\nsaved-string PlayerName", 0, "Dri" + mark + mark + "ter"},
+        {"load \xED\xA0\x80", 2, "no scene " + mark},
+    };
+    for (const Case& c : cases) {
+        ScriptSession r;
+        r.engine.services().Set<ISavedStore>(std::make_shared<SqliteSavedStore>(":memory:", r.engine.log()));
+        ASSERT_EQ(r.Exec(c.script), c.code) << r.out.str();
+        std::vector<nlohmann::json> lines;
+        ASSERT_NO_THROW(lines = Lines(r.out.str())) << r.out.str();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_NE(lines.back().dump().find(c.said), std::string::npos) << lines.back().dump();
+    }
 }
 
 }  // namespace

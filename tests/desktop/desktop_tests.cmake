@@ -4,6 +4,10 @@
 # server at a time: xvfb-run's free-display search is not safe to race.
 smk_tests(desktop LIBS smk_desktop smk_content)
 
+# Counts what a saved picture shows; the screenshot test fails on a blank one.
+add_executable(picture_check tools/picture_check.cpp)
+target_link_libraries(picture_check PRIVATE PkgConfig::STB)
+
 find_program(SMK_XVFB_RUN xvfb-run)
 if(SMK_XVFB_RUN AND TARGET desktop_render_test)
   set(smk_xvfb ${SMK_XVFB_RUN} -a -s "-screen 0 1920x1080x24")
@@ -11,10 +15,11 @@ if(SMK_XVFB_RUN AND TARGET desktop_render_test)
     add_test(NAME ${t}_under_xvfb COMMAND ${smk_xvfb} $<TARGET_FILE:${t}>)
     set_tests_properties(${t}_under_xvfb PROPERTIES ENVIRONMENT "SMK_REQUIRE_DISPLAY=1" TIMEOUT 300 RESOURCE_LOCK xvfb)
   endforeach()
-  # The game binary itself: a few frames of the drive in a window, saved to a picture.
+  # The game binary itself: the drive in a window once its fade has lifted, saved to a picture
+  # that must show a drawn frame (not a black, blank or single-colour one).
   add_test(NAME desktop_smokeline_screenshot_under_xvfb
-           COMMAND ${smk_xvfb} $<TARGET_FILE:smokeline> --frames 20 --screenshot
-                   ${CMAKE_CURRENT_BINARY_DIR}/smokeline_demo.png --store :memory: --windowed)
+           COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/desktop/screenshot_of_the_drive.sh $<TARGET_FILE:smokeline>
+                   $<TARGET_FILE:picture_check> ${CMAKE_CURRENT_BINARY_DIR}/smokeline_drive.png ${smk_xvfb})
   set_tests_properties(desktop_smokeline_screenshot_under_xvfb PROPERTIES TIMEOUT 300 RESOURCE_LOCK xvfb)
   # Through the boot scene a desktop keeps the window size and mode the player asked for.
   add_test(NAME desktop_boot_keeps_the_players_window_under_xvfb

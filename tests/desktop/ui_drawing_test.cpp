@@ -155,5 +155,31 @@ TEST_F(TextLayoutTest, AccentsAndMarksOfTheMenuLanguagesHaveGlyphs) {
     EXPECT_NEAR(scale, 1.f, 1e-6f);
 }
 
+TEST_F(TextLayoutTest, BytesThatAreNotUtf8DrawAsOneReplacementMarkEach) {
+    float scale = 0;
+    const FontAtlas* atlas = fonts.ForSize(20, scale);
+    ASSERT_NE(atlas, nullptr);
+    const Glyph& mark = atlas->Find(U'\uFFFD');
+    const Glyph& question = atlas->Find(U'?');
+    ASSERT_NE(&mark, &question) << "the replacement mark has a glyph of its own";
+    ASSERT_GT(mark.x1, mark.x0);
+    struct Case {
+        const char* text;
+        size_t marks;  // broken sequences among the letters A, B
+    };
+    // A stray continuation byte, a cut sequence, an overlong slash, a surrogate, a code point
+    // past U+10FFFF, and a cut sequence before a line break.
+    for (Case c : {Case{"A\x80" "B", 1}, Case{"A\xE2\x82" "B", 1}, Case{"A\xC0\xAF" "B", 2},
+                   Case{"A\xED\xA0\x80" "B", 3}, Case{"A\xF4\x90\x80\x80" "B", 4}, Case{"A\xF0\x9F\x98\nB", 1}}) {
+        const auto t = Lay(c.text, Rect(0, 0, 800, 200), 20);
+        ASSERT_EQ(t.quads.size(), c.marks + 2) << c.text;
+        size_t drawnMarks = 0;
+        for (const GlyphQuad& q : t.quads)
+            if (q.uv.x == mark.u0 && q.uv.y == mark.v1) ++drawnMarks;
+        EXPECT_EQ(drawnMarks, c.marks) << c.text;
+        EXPECT_EQ(t.lines, std::string(c.text).find('\n') == std::string::npos ? 1 : 2) << c.text;
+    }
+}
+
 }  // namespace
 }  // namespace smk

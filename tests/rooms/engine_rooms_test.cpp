@@ -4,6 +4,8 @@
 
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Engine.h"
 #include "engine/net/rooms/RoomObjects.h"
 #include "engine/resources/Resources.h"
@@ -71,6 +73,27 @@ TEST(RoomVerbs, TwoGamesMeetInARoomThroughTheRunner) {
     // A failed line stops the script (and the runner keeps its failing exit code).
     EXPECT_NE(guest.Run("room-join Nowhere\n"), 0);
     EXPECT_NE(guest.out.str().find("room not found"), std::string::npos);
+}
+
+TEST(RoomVerbs, ANicknameWithBytesThatAreNotUtf8IsCleanedForThePeersAndTheRunnersLines) {
+    Player host;
+    ASSERT_EQ(host.Run("room-host 0\nroom-connect-local Ann\nroom-create Garbled 4\n"), 0) << host.out.str();
+    const int port = host.engine.services().Get<EmbeddedRoomServer>()->port();
+    Player guest;
+    // Bob's name typed in Latin-1 (0xF6 is o-umlaut there), with a cut sequence at the end.
+    ASSERT_EQ(guest.Run("room-connect 127.0.0.1 " + std::to_string(port) + " \"B\xF6" "b\xE2\x82\"\n"
+                        "room-join Garbled\n"),
+              0)
+        << guest.out.str();
+    ASSERT_EQ(host.Run("room-wait-players 2\nexpect room-player-names == Ann,Bb\nroom-player-names\n"), 0)
+        << host.out.str();
+    for (Player* p : {&host, &guest}) {
+        std::istringstream lines(p->out.str());
+        for (std::string line; std::getline(lines, line);)
+            EXPECT_TRUE(nlohmann::json::accept(line)) << line;
+    }
+    EXPECT_NE(guest.out.str().find("B\xEF\xBF\xBD" "b\xEF\xBF\xBD"), std::string::npos)
+        << "the runner echoes the name it was given with each bad sequence marked";
 }
 
 TEST(RoomVerbs, BadArgumentsAreRefusedWithAReason) {

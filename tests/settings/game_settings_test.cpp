@@ -86,6 +86,23 @@ TEST(GameSettings, MissingAndBrokenFilesAreSkippedAndReported) {
     EXPECT_TRUE(log.Contains("Settings file not found: " + absent.string()));
 }
 
+TEST(GameSettings, BytesThatAreNotUtf8ReadAsTheReplacementMarkAndTheRestOfTheFileCounts) {
+    TempFolder dir;
+    Log log;
+    log.ClearSinks();
+    // A player's copy saved in Latin-1 by an old editor: the e-acute is one byte, 0xE9.
+    const auto mine = dir.Write("mine.json", "{\"menu\": {\"storePageUrl\": \"https://caf\xE9.example/\","
+                                             " \"projectPageUrl\": \"https://p.example/\"}, \"\xFF\": 1}");
+    const GameSettings s = GameSettings::LoadFiles({mine}, log);
+    EXPECT_EQ(s.sources(), std::vector<fs::path>{mine});
+    EXPECT_EQ(s.GetString(GameSettings::kProjectPageUrl), "https://p.example/");
+    EXPECT_EQ(s.GetString(GameSettings::kStorePageUrl), "https://caf\xEF\xBF\xBD.example/");
+    EXPECT_EQ(s.GetNumber("\xEF\xBF\xBD", 0.0), 1.0);
+    EXPECT_TRUE(log.Contains("mine.json holds bytes that are not UTF-8"));
+    const GameSettings t = GameSettings::FromJsonText("{\"name\": \"Dri\xC3\"}", log);
+    EXPECT_EQ(t.GetString("name"), "Dri\xEF\xBF\xBD");
+}
+
 TEST(GameSettings, ValuesAreNeverWrittenToTheLog) {
     TempFolder dir;
     Log log;

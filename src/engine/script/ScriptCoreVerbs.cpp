@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
+#include "engine/script/JsonText.h"
 #include "engine/script/ScriptRunner.h"
 #include "engine/script/ScriptValues.h"
 
@@ -100,7 +101,7 @@ void ScriptRunner::AddCoreVerbs() {
         nlohmann::json values = nlohmann::json::object();
         for (auto& name : engine_.inspector().Names())
             if (auto v = engine_.inspector().Read(name)) values[name] = ToJson(*v);
-        out_ << nlohmann::json{{"verb", "dump"}, {"values", values}}.dump() << '\n';
+        out_ << JsonText(nlohmann::json{{"verb", "dump"}, {"values", values}}) << '\n';
         return {};
     });
     AddCommand("quit", 0, [this](const Args&) -> std::string {

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
+#include "engine/script/JsonText.h"
 #include "engine/script/ScriptStoreVerbs.h"
 #include "engine/script/ScriptUiVerbs.h"
 #include "engine/script/ScriptValues.h"
@@ -62,7 +63,7 @@ void ScriptRunner::Emit(const std::string& json) { out_ << json << '\n' << std::
 
 bool ScriptRunner::Fail(int number, int code, const std::string& message) {
     nlohmann::json j{{"line", number}, {"ok", false}, {"error", message}};
-    Emit(j.dump());
+    Emit(JsonText(j));
     exitCode_ = code;
     return false;
 }
@@ -104,7 +105,7 @@ bool ScriptRunner::RunLine(int number, const std::string& line) {
         Answer a = q->second.fn(args);
         if (!a.value) return Fail(number, 2, verb + ": " + a.error);
         nlohmann::json j{{"line", number}, {"verb", verb}, {"args", args}, {"value", ToJson(*a.value)}};
-        Emit(j.dump());
+        Emit(JsonText(j));
         return true;
     }
     if (auto c = commands_.find(verb); c != commands_.end()) {
@@ -113,7 +114,7 @@ bool ScriptRunner::RunLine(int number, const std::string& line) {
         std::string why = c->second.fn(args);
         if (!why.empty()) return Fail(number, 2, verb + ": " + why);
         nlohmann::json j{{"line", number}, {"verb", verb}, {"args", args}, {"ok", true}};
-        Emit(j.dump());
+        Emit(JsonText(j));
         return true;
     }
     return Fail(number, 2, "unknown verb '" + verb + "'");
@@ -151,7 +152,7 @@ bool ScriptRunner::RunExpect(int number, const Args& args) {
     bool ok = Compare(*a.value, op, expected, tolerance.value_or(0.0));
     nlohmann::json j{{"line", number}, {"verb", "expect"}, {"query", args[0]}, {"args", qargs}, {"op", op},
                      {"expected", expected}, {"actual", ToJson(*a.value)}, {"ok", ok}};
-    Emit(j.dump());
+    Emit(JsonText(j));
     if (!ok) exitCode_ = 1;
     return ok;
 }
