@@ -15,9 +15,12 @@
 #include "engine/resources/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "menu/GameData.h"
 #include "vehicle/CarCamera.h"
@@ -27,7 +30,16 @@ namespace smk {
 namespace {
 // The scene identity of the manager, the same on every machine of a room.
 constexpr int kManagerViewId = 1;
-constexpr float kIconSize = 120.f;
+constexpr float kTileWidth = 180.f;
+constexpr float kTileHeight = 124.f;
+constexpr float kNameHeight = 30.f;
+constexpr float kMarkWidth = 4.f;
+constexpr float kTileSpacing = 14.f;
+constexpr float kRowPadding = 8.f;
+constexpr float kRowWidth = 980.f;
+constexpr Color kTileColour{0.1f, 0.1f, 0.12f, 0.85f};
+constexpr Color kRowColour{0.05f, 0.05f, 0.07f, 0.35f};
+constexpr Color kSelectedColour{1.0f, 0.42f, 0.1f, 1.0f};
 
 void Sky(Engine& e) {
     RenderSettings& rs = RenderSettings::Of(e);
@@ -75,37 +87,73 @@ std::shared_ptr<Texture> BadgeTexture(const char* name, const Color& c) {
     return t;
 }
 
-// The car tile of the drive's picker: a button with the car's icon and grip badge.
+// The car tile of the drive's picker: the car's picture over its name, the grip badge, and an
+// accent frame on the car being driven. Only the tile itself catches touches.
 std::shared_ptr<Template> IconTemplate(std::shared_ptr<Texture> drift, std::shared_ptr<Texture> grip) {
     return std::make_shared<Template>("CarPreviewInGame", [drift, grip](Engine& e, GameObject* parent) {
         GameObject* tile = Panel(e, "CarIcon", parent);
-        RectTransform::Of(*tile).Place({0, 0.5f}, {0, 0.5f}, {0, 0}, {kIconSize, kIconSize * 0.6f});
-        tile->AddComponent<Image>()->color = Color(0.1f, 0.1f, 0.12f, 0.7f);
+        RectTransform::Of(*tile).Place({0, 0.5f}, {0.5f, 0.5f}, {0, 0}, {kTileWidth, kTileHeight});
+        tile->AddComponent<Image>()->color = kTileColour;
         auto* setup = tile->AddComponent<CarPreviewSetupperInGame>();
+        GameObject* mark = Panel(e, "SelectedMark", tile);
+        RectTransform::Of(*mark).Stretch({-kMarkWidth, -kMarkWidth}, {kMarkWidth, kMarkWidth});
+        auto* frame = mark->AddComponent<Image>();
+        frame->color = kSelectedColour;
+        frame->raycastTarget = false;
+        mark->SetActive(false);
+        setup->SelectedMark = mark;
+        GameObject* inner = Panel(e, "Backdrop", tile);
+        RectTransform::Of(*inner).Stretch();
+        auto* back = inner->AddComponent<Image>();
+        back->color = kTileColour;
+        back->raycastTarget = false;
         GameObject* preview = Panel(e, "Preview", tile);
-        RectTransform::Of(*preview).Stretch({4, 4}, {-4, -4});
+        RectTransform::Of(*preview).Stretch({6, kNameHeight}, {-6, -4});
         setup->Preview = preview->AddComponent<RawImage>();
+        setup->Preview->raycastTarget = false;
         GameObject* label = Panel(e, "CarName", tile);
-        RectTransform::Of(*label).Stretch({6, 4}, {-6, -4});
+        RectTransform::Of(*label).Place({0.5f, 0}, {0.5f, 0}, {0, 2}, {kTileWidth - 12, kNameHeight});
         auto* text = label->AddComponent<Text>();
         text->fontSize = 22;
-        text->alignment = TextAnchor::LowerLeft;
+        text->alignment = TextAnchor::MiddleCenter;
+        text->raycastTarget = false;
+        setup->NameText = text;
         GameObject* badge = Panel(e, "GripIcon", tile);
-        RectTransform::Of(*badge).Place({1, 1}, {1, 1}, {-4, -4}, {24, 24});
+        RectTransform::Of(*badge).Place({1, 1}, {1, 1}, {-6, -6}, {26, 26});
         setup->GripIcon = badge->AddComponent<Image>();
+        setup->GripIcon->raycastTarget = false;
         setup->GripTypeIcons[0] = drift;
         setup->GripTypeIcons[1] = grip;
         return tile;
     });
 }
 
+// The row of the player's cars along the top of the screen: a sideways scroll view whose content
+// lays the tiles out one beside the other.
+GameObject* CarPickerRow(Engine& e, GameObject* canvas) {
+    GameObject* row = Panel(e, "CarPicker", canvas);
+    RectTransform::Of(*row).Place({0.5f, 1}, {0.5f, 1}, {0, -16}, {kRowWidth, kTileHeight + 2 * kRowPadding});
+    row->AddComponent<Image>()->color = kRowColour;
+    auto* scroll = row->AddComponent<ScrollRect>();
+    scroll->vertical = false;
+    GameObject* view = Panel(e, "CarPickerViewport", row);
+    RectTransform::Of(*view).Stretch({kRowPadding, 0}, {-kRowPadding, 0});
+    view->AddComponent<RectMask>();
+    GameObject* content = Panel(e, "CarPreviewIconContainer", view);
+    RectTransform::Of(*content).Place({0, 0.5f}, {0, 0.5f}, {0, 0}, {0, kTileHeight + 2 * kRowPadding});
+    auto* layout = content->AddComponent<HorizontalLayoutGroup>();
+    layout->spacing = kTileSpacing;
+    layout->padding = {kMarkWidth, kMarkWidth, kRowPadding, kRowPadding};
+    scroll->viewport = &RectTransform::Of(*view);
+    scroll->content = &RectTransform::Of(*content);
+    return content;
+}
+
 void Hud(Engine& e, GameplaySceneManager& m) {
     GameObject* canvas = Panel(e, "DriveCanvas", nullptr);
     RectTransform::Of(*canvas).Stretch();
     canvas->AddComponent<Canvas>()->sortingOrder = 10;
-    GameObject* icons = Panel(e, "CarPreviewIconContainer", canvas);
-    RectTransform::Of(*icons).Place({0.5f, 1}, {0.5f, 1}, {0, -20}, {1200, kIconSize * 0.6f});
-    m.CarPreviewIconContainer = icons;
+    m.CarPreviewIconContainer = CarPickerRow(e, canvas);
     m.gripIcons[0] = BadgeTexture("DriftIcon", Color(1.f, 0.45f, 0.1f, 1));
     m.gripIcons[1] = BadgeTexture("GripIcon", Color(0.2f, 0.75f, 1.f, 1));
     m.OriginalCarPreviewUI = IconTemplate(m.gripIcons[0], m.gripIcons[1]);

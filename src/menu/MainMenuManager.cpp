@@ -1,6 +1,7 @@
 #include "menu/MainMenuManager.h"
 
 #include "camera/MenuCameraPositions.h"
+#include "core/CoinWallet.h"
 #include "core/SavedStateKeys.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Device.h"
@@ -56,6 +57,11 @@ void MainMenuManager::Awake() {
         if (root->IsAlive() && root->dontDestroyOnLoad() && root->GetComponentInChildren<Camera>(true))
             engine().Destroy(root.get());
     quitSubscription_ = engine().applicationQuitting.Subscribe([this] { SaveLastScene(); });
+    // Whoever changes the coins (a reward, a purchase), the balance shown follows the wallet.
+    coinSubscription_ = CoinWallet::Of(engine()).changed.Subscribe([this](int balance) {
+        PlayerCoins = balance;
+        OnPlayerCoinChange.Invoke();
+    });
     Publish();
 }
 
@@ -79,18 +85,16 @@ void MainMenuManager::Start() {
 
 void MainMenuManager::OnDestroy() {
     engine().applicationQuitting.Unsubscribe(quitSubscription_);
+    CoinWallet::Of(engine()).changed.Unsubscribe(coinSubscription_);
     if (Instance == this) Instance = nullptr;
 }
 
 // ---- profile ----
 
 bool MainMenuManager::IncreasePlayerMoney(std::int64_t i) {
-    const std::optional<int> next = ProfileMath::ApplyCoinChange(PlayerCoins.Get(), i);
-    if (!next) return false;
-    PlayerCoins = *next;
-    if (ISavedStore* s = store()) s->SetInt(Keys::kCoins, *next);
-    OnPlayerCoinChange.Invoke();
-    return true;
+    // The wallet works from the saved balance, applies the bounds, saves, and tells this menu
+    // (which then raises OnPlayerCoinChange).
+    return CoinWallet::Of(engine()).Add(i, StartingPlayerCoins);
 }
 
 void MainMenuManager::IncreasePlayerMisteryBox(std::int64_t i) {
@@ -101,10 +105,7 @@ void MainMenuManager::IncreasePlayerMisteryBox(std::int64_t i) {
 }
 
 void MainMenuManager::UpdatePlayerCoins() {
-    const ISavedStore* s = store();
-    // The starting coins are for a new profile; a balance removed from the save is not one.
-    const int fallback = s && s->LostToTamper(Keys::kCoins) ? Keys::kCoinsDefaultInStunts : StartingPlayerCoins;
-    PlayerCoins = s ? s->GetInt(Keys::kCoins, fallback) : StartingPlayerCoins;
+    PlayerCoins = CoinWallet::Of(engine()).Balance(StartingPlayerCoins);
     const std::string shown = FormatN0(PlayerCoins.Get());
     SetText(PlayerCoinsText, shown);
     SetText(MisteryBoxCurrencyText, shown);
@@ -321,7 +322,8 @@ void MainMenuManager::StartLobby() {
 
 void MainMenuManager::StartNewLevel(int i) {
     UpdatePlayerCoins();
-    if (ISavedStore* s = store()) s->SetInt(Keys::kCoins, PlayerCoins.Get());
+    // A new player's starting coins become a saved balance here, so the drive banks onto them.
+    CoinWallet::Of(engine()).Set(PlayerCoins.Get());
     CloseAllUI();
     // Nothing of the menu may keep running into the fade that leaves it.
     StopAllRoutines();

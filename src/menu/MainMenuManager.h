@@ -105,7 +105,8 @@ public:
 
     // ---- profile ----
     // Adds `i` (negative to spend) when the balance stays within its bounds, saves "Coins" and
-    // raises OnPlayerCoinChange; otherwise changes nothing. True when it was applied.
+    // raises OnPlayerCoinChange; otherwise changes nothing. True when it was applied. The change
+    // goes through the engine's CoinWallet, the one owner of the balance.
     bool IncreasePlayerMoney(std::int64_t i);
     void IncreasePlayerMisteryBox(std::int64_t i);
     void UpdatePlayerCoins();
@@ -169,6 +170,8 @@ private:
     void Publish();
     ISavedStore* store() const;
 
+    // The balance as the menu shows it: set from the wallet at every change and reload (it keeps
+    // showing the old value after DeleteAllSavegames until the scene starts again).
     GuardedInt PlayerCoins;
     GuardedInt playerLevel;
     GuardedFloat playerLevelPoints;
@@ -179,6 +182,7 @@ private:
     std::int64_t lastLevelUpCoins_ = 0;
     int lastMenuSound_ = -1;
     int quitSubscription_ = 0;
+    int coinSubscription_ = 0;
 };
 
 }  // namespace smk

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include "core/CoinWallet.h"
 #include "core/GameplaySceneManager.h"
 #include "core/ManageTrailerMode.h"
 #include "core/SavedStateKeys.h"
@@ -62,9 +63,16 @@ void StuntManager::Start() {
         });
     }
     StartRoutine(WarmUp());
+    // A purchase in the map or any other writer of the coins shows on the HUD at once.
+    coinSub_ = CoinWallet::Of(engine()).changed.Subscribe([this](int balance) {
+        PlayerCurrency = balance;
+        UpdatePlayerCurrencyText();
+    });
 }
 
 void StuntManager::OnDestroy() {
+    if (coinSub_ != 0) CoinWallet::Of(engine()).changed.Unsubscribe(coinSub_);
+    coinSub_ = 0;
     if (scene_ && chainBreakSub_ != 0) scene_->OnStuntChainBreak.Unsubscribe(chainBreakSub_);
     chainBreakSub_ = 0;
 }
@@ -84,8 +92,7 @@ void StuntManager::PublishValues() {
 }
 
 void StuntManager::LoadPlayerCurrency() {
-    ISavedStore* store = Store();
-    PlayerCurrency = store ? store->GetInt(keys::kCoins, keys::kCoinsDefaultInStunts) : keys::kCoinsDefaultInStunts;
+    PlayerCurrency = CoinWallet::Of(engine()).Balance(keys::kCoinsDefaultInStunts);
     UpdatePlayerCurrencyText();
 }
 
@@ -246,9 +253,9 @@ void StuntManager::EndPoints() {
         const float level = store->GetFloat(keys::kPlayerLevelPoints, keys::kPlayerLevelPointsDefault);
         store->SetFloat(keys::kPlayerLevelPoints, level + static_cast<float>(value) / kLevelPointsDivisor);
     }
-    PlayerCurrency = ClampToInt(static_cast<std::int64_t>(PlayerCurrency.Get()) + value);
+    // The bank goes onto the saved balance through the wallet, which also refreshes PlayerCurrency.
+    PlayerCurrency = CoinWallet::Of(engine()).Bank(value, keys::kCoinsDefaultInStunts);
     bankedThisDrive_ += value;
-    if (ISavedStore* store = Store()) store->SetInt(keys::kCoins, PlayerCurrency.Get());
     if (points > 0 && !InTrailerMode() && Silent(StuntEndPointSource)) StuntEndPointSource->Play();
     if (StuntPointSource) StuntPointSource->SetPitch(kMinPitch);
     ActualStuntPoints = 0;

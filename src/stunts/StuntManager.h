@@ -114,10 +114,12 @@ private:
     void PublishValues();
     Routine WarmUp();
 
+    // The balance the HUD shows, in step with the coin wallet.
     GuardedInt PlayerCurrency;
     // A respawn or an in-place swap breaks the chain.
     Ref<GameplaySceneManager> scene_;
     int chainBreakSub_ = 0;
+    int coinSub_ = 0;
     // Coins banked since the scene started (for the headless runner).
     long long bankedThisDrive_ = 0;
     int shownPoints_ = -1;

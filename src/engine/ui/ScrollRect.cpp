@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/math/Mathf.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 
@@ -35,6 +36,7 @@ Rect ScrollRect::ContentRect() { return content ? content->ScreenRect() : Rect{}
 void ScrollRect::RebuildContent() {
     if (!content) return;
     if (auto* layout = content->gameObject().GetComponent<VerticalLayoutGroup>()) layout->Rebuild();
+    if (auto* row = content->gameObject().GetComponent<HorizontalLayoutGroup>()) row->Rebuild();
 }
 
 float ScrollRect::NormalizedAxis(int axis) {
