@@ -23,6 +23,8 @@ void CarPreviewSetupperInGame::SetupPriceUI(int grip) {
 
 void CarPreviewSetupperInGame::SetCarName(const std::string& name) {
     carName = name;
+    // Each tile's mark has its own name, so a script can ask about one tile's mark.
+    if (GameObject* mark = SelectedMark.Get()) mark->SetName(std::string(kSelectedMarkPrefix) + name);
     RefreshSelected();
 }
 

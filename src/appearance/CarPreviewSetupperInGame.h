@@ -19,6 +19,8 @@ class Texture;
 
 class CarPreviewSetupperInGame : public Component, public IPointerClickHandler {
 public:
+    static constexpr const char* kSelectedMarkPrefix = "SelectedMark_";
+
     Ref<RawImage> Preview;
     Ref<Image> GripIcon;
     std::shared_ptr<Texture> GripTypeIcons[2];
