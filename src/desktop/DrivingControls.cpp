@@ -24,6 +24,10 @@ void DrivingControls::SetKey(DriveKey key, bool down) {
     keys_[i] = down;
 }
 
+void DrivingControls::QueuePress(DriveKey key) {
+    if (IsButtonKey(key)) ++queuedPresses_[static_cast<size_t>(key)];
+}
+
 void DrivingControls::ReleaseAll() {
     keys_.fill(false);
     queuedPresses_.fill(0);

@@ -37,6 +37,9 @@ public:
     // between two frames still shows as one frame down.
     void SetKey(DriveKey key, bool down);
     bool key(DriveKey k) const { return keys_[static_cast<std::size_t>(k)]; }
+    // A controller's button press, seen as an event: queued like a key's, so a press shorter than
+    // a frame still counts (the controller's level is read once per frame).
+    void QueuePress(DriveKey key);
     void SetGamepad(const GamepadState& pad) { pad_ = pad; }
     // Everything let go (the window lost the focus, a text field took the keyboard).
     void ReleaseAll();

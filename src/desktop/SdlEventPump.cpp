@@ -43,6 +43,16 @@ DriveKey SdlEventPump::KeyFor(int scancode) {
     }
 }
 
+DriveKey SdlEventPump::PadButtonFor(int button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_B: return DriveKey::Horn;
+        case SDL_CONTROLLER_BUTTON_BACK: return DriveKey::Respawn;
+        case SDL_CONTROLLER_BUTTON_Y: return DriveKey::Camera;
+        case SDL_CONTROLLER_BUTTON_START: return DriveKey::Back;
+        default: return DriveKey::Count;
+    }
+}
+
 Vector2 SdlEventPump::FromWindow(int x, int y) const {
     const Resolution win = window_.windowSize(), px = window_.drawableSize();
     const float sx = win.width > 0 ? static_cast<float>(px.width) / static_cast<float>(win.width) : 1.0f;
@@ -173,6 +183,9 @@ bool SdlEventPump::Poll(bool playerControls) {
             case SDL_TEXTINPUT: EventSystem::Of(engine_).TypeText(e.text.text); break;
             case SDL_CONTROLLERDEVICEADDED:
             case SDL_CONTROLLERDEVICEREMOVED: HandleDevice(e); break;
+            case SDL_CONTROLLERBUTTONDOWN:
+                if (playerControls) controls_.QueuePress(PadButtonFor(e.cbutton.button));
+                break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                     controls_.ReleaseAll();

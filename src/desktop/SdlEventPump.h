@@ -36,6 +36,9 @@ public:
 
     // A key's meaning while driving, by its place on the keyboard (SDL scancode).
     static DriveKey KeyFor(int scancode);
+    // What a controller button presses among the button controls (SDL controller button);
+    // DriveKey::Count for the ones read as axes or not used.
+    static DriveKey PadButtonFor(int button);
 
 private:
     void HandleKey(const SDL_Event& e, bool playerControls);

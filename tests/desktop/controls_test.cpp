@@ -126,6 +126,25 @@ TEST(DrivingControls, EveryPressBetweenTwoFramesCounts) {
     }
 }
 
+TEST(DrivingControls, AControllerPressShorterThanAFrameCountsOnce) {
+    for (const ButtonKey& b : kButtonKeys) {
+        DrivingControls dc;
+        Input in;
+        dc.QueuePress(b.key);  // the button event; its level was already up when read
+        EXPECT_EQ(PressesSeen(dc, in, b.button, 4), 1) << b.button;
+        GamepadState held;
+        held.respawn = held.horn = held.camera = held.back = true;
+        dc.SetGamepad(held);
+        dc.QueuePress(b.key);  // pressed and held: one press, not two
+        EXPECT_EQ(PressesSeen(dc, in, b.button, 4), 1) << b.button;
+        EXPECT_TRUE(in.GetButton(b.button)) << b.button;
+    }
+    DrivingControls dc;
+    Input in;
+    dc.QueuePress(DriveKey::Throttle);  // pedals are read by their level only
+    EXPECT_EQ(PressesSeen(dc, in, controls::kRespawn, 2), 0);
+}
+
 TEST(DrivingControls, LettingGoOfEverythingDropsTheWaitingPresses) {
     DrivingControls dc;
     Input in;
@@ -155,6 +174,14 @@ TEST(DrivingControls, KeysAreFoundByTheirPlaceOnTheKeyboard) {
                    Case{SDL_SCANCODE_R, DriveKey::Respawn}, Case{SDL_SCANCODE_C, DriveKey::Camera},
                    Case{SDL_SCANCODE_ESCAPE, DriveKey::Back}, Case{SDL_SCANCODE_Q, DriveKey::Count}})
         EXPECT_EQ(SdlEventPump::KeyFor(c.sc), c.key) << SDL_GetScancodeName(c.sc);
+}
+
+TEST(DrivingControls, ControllerButtonsPressTheirControls) {
+    struct Case { SDL_GameControllerButton button; DriveKey key; };
+    for (Case c : {Case{SDL_CONTROLLER_BUTTON_B, DriveKey::Horn}, Case{SDL_CONTROLLER_BUTTON_BACK, DriveKey::Respawn},
+                   Case{SDL_CONTROLLER_BUTTON_Y, DriveKey::Camera}, Case{SDL_CONTROLLER_BUTTON_START, DriveKey::Back},
+                   Case{SDL_CONTROLLER_BUTTON_A, DriveKey::Count}, Case{SDL_CONTROLLER_BUTTON_X, DriveKey::Count}})
+        EXPECT_EQ(SdlEventPump::PadButtonFor(c.button), c.key) << SDL_GameControllerGetStringForButton(c.button);
 }
 
 TEST(TouchPointers, FingersTakeTheSmallestFreeNumber) {

@@ -97,6 +97,17 @@ TEST(SdlEventPump, AKeyPressedAndReleasedBetweenTwoFramesStillCounts) {
         EXPECT_FALSE(s.engine.input().GetButtonDown(button)) << button << " counted twice";
         EXPECT_FALSE(s.engine.input().GetButton(button)) << button;
     }
+    // A controller's button pressed and let go between two frames counts too.
+    SDL_Event pad{};
+    pad.type = SDL_CONTROLLERBUTTONDOWN;
+    pad.cbutton.button = SDL_CONTROLLER_BUTTON_BACK;
+    SDL_PushEvent(&pad);
+    pad.type = SDL_CONTROLLERBUTTONUP;
+    SDL_PushEvent(&pad);
+    s.engine.input().EndFrame();
+    ASSERT_TRUE(pump.Poll(true));
+    pump.ApplyControls();
+    EXPECT_TRUE(s.engine.input().GetButtonDown(controls::kRespawn));
 }
 
 TEST(SdlEventPump, TheMouseClicksButtonsAndTypesIntoFields) {
