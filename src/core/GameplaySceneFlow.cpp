@@ -7,7 +7,6 @@
 #include "engine/net/rooms/IRoomClient.h"
 #include "engine/net/rooms/NetworkView.h"
 #include "engine/net/rooms/RoomObjects.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/resources/Resources.h"
 #include "engine/store/ISavedStore.h"
 #include "engine/ui/Image.h"
@@ -81,10 +80,8 @@ Routine GameplaySceneManager::RespawnFade() {
     Quaternion r;
     PickSpawnPoint(p, r);
     if (CarController* car = PlayerCar()) {
-        if (Rigidbody* body = car->rigidbody()) {
-            body->SetVelocity(Vector3::zero);
-            body->SetAngularVelocity(Vector3::zero);
-        }
+        // Still, wheels stopped and in first gear: nothing of the old drive goes with it.
+        car->Halt();
         car->transform().SetPositionAndRotation(p + Vector3::up * kSpawnLift, r);
     }
     OnStuntChainBreak.Invoke();
