@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "content/DriveVerbs.h"
 #include "content/Scenes.h"
 #include "content/map/MapBuilder.h"
 #include "engine/core/Engine.h"
@@ -51,6 +52,9 @@ std::string SetUpGame(Engine& engine, const CommandLine& cl) {
     return {};
 }
 
-void AddGameVerbs(ScriptRunner& runner, Engine& engine) { AddRoomVerbs(runner, engine); }
+void AddGameVerbs(ScriptRunner& runner, Engine& engine) {
+    AddRoomVerbs(runner, engine);
+    AddDriveVerbs(runner, engine);
+}
 
 }  // namespace smk

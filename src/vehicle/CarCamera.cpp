@@ -1,10 +1,12 @@
 #include "vehicle/CarCamera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "vehicle/CarController.h"
@@ -101,11 +103,60 @@ void CarCamera::FollowTps(CarController& car, float dt) {
     const Quaternion yaw = Quaternion::Euler(0.0f, heading_, 0.0f);
     const Vector3 focus = car.transform().position() + Vector3::up * (0.5f * TPSHeight);
     const Vector3 wanted = car.transform().position() - yaw * Vector3::forward * TPSDistance + Vector3::up * TPSHeight;
-    transform().SetPosition(Vector3::Lerp(transform().position(), wanted, share));
+    transform().SetPosition(KeepClear(car, focus, Vector3::Lerp(transform().position(), wanted, share)));
     transform().LookAt(focus);
     if (Camera* cam = camera_.Get()) {
         cam->fieldOfView = Mathf::Lerp(TPSMinimumFOV, TPSMaximumFOV, Mathf::Clamp01(car.speed() / TPSFullFOVSpeed));
     }
+}
+
+namespace {
+// Far enough out that a probe from there starts outside any car.
+constexpr float kBodyProbe = 20.0f;
+}  // namespace
+
+float CarCamera::BodyReach(CarController& car, const Vector3& focus, const Vector3& dir) {
+    const Rigidbody* body = car.rigidbody();
+    if (!body) return 0.0f;
+    PhysicsWorld& world = PhysicsWorld::Of(engine());
+    for (const RaycastHit& h : world.RaycastAll(focus + dir * kBodyProbe, dir * -1.0f, kBodyProbe,
+                                                LayerMask::Everything(), QueryTriggerInteraction::Ignore)) {
+        if (h.rigidbody.Get() == body) return kBodyProbe - h.distance;
+    }
+    return 0.0f;
+}
+
+float CarCamera::OpenDistance(CarController& car, const Vector3& focus, const Vector3& dir, float length) {
+    const Rigidbody* body = car.rigidbody();
+    PhysicsWorld& world = PhysicsWorld::Of(engine());
+    for (const RaycastHit& h : world.SphereCastAll(focus, kClearRadius, dir, length,
+                                                   PhysicsLayers::kDefaultRaycastLayers,
+                                                   QueryTriggerInteraction::Ignore)) {
+        if (body && h.rigidbody.Get() == body) continue;
+        return h.distance;
+    }
+    return length;
+}
+
+Vector3 CarCamera::KeepClear(CarController& car, const Vector3& focus, const Vector3& wanted) {
+    Vector3 dir = wanted - focus;
+    float distance = dir.Magnitude();
+    if (distance < 1e-3f) {
+        dir = car.transform().forward() * -1.0f;
+        distance = 0.0f;
+    } else {
+        dir = dir / distance;
+    }
+    const float outside = BodyReach(car, focus, dir) + kBodyGap;
+    distance = std::max(distance, outside);
+    const float open = OpenDistance(car, focus, dir, distance);
+    if (open >= outside) return focus + dir * open;
+    // A wall stands closer behind the car than its own tail (backed up against it): look down
+    // from above the roof instead, below whatever hangs over the car.
+    const Vector3 up = Vector3::up;
+    const float above = std::max(BodyReach(car, focus, up) + kBodyGap, TPSHeight);
+    // A hand's breadth toward where it wanted to be, so that it looks down at the car at an angle.
+    return focus + up * OpenDistance(car, focus, up, above) + dir * std::min(open, kClearRadius);
 }
 
 void CarCamera::FollowTop(CarController& car, float dt) {

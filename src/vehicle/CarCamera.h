@@ -8,6 +8,10 @@
 // Fixed and cinematic are offered only while their switches are on (trailer mode turns both
 // on). The "Camera" button of the input record steps through the modes on offer. With
 // `followPlayerVehicle` the camera takes every new player vehicle as its target.
+//
+// Behind the car the camera never ends inside it (a car reversing into a lagging camera) nor
+// behind a wall: it stays farther from the car than the car's own body reaches along the line
+// of sight, and a sphere swept from the car to it stops it short of anything else in the world.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
@@ -31,6 +35,9 @@ public:
     static constexpr float kCinematicHeight = 1.6f;
     static constexpr float kCinematicTurnRate = 12.0f;  // degrees per second
     static constexpr float kTopHeight = 22.0f;
+    // Radius of the sphere swept from the car to the camera, and the gap kept to the car's body.
+    static constexpr float kClearRadius = 0.3f;
+    static constexpr float kBodyGap = 0.5f;
 
     CameraMode cameraMode = CameraMode::TPS;
     bool followPlayerVehicle = true;
@@ -57,6 +64,12 @@ public:
 private:
     bool Offered(CameraMode mode) const;
     void FollowTps(CarController& car, float dt);
+    // The point on the line from `focus` toward `wanted` that is out of the car and in the open.
+    Vector3 KeepClear(CarController& car, const Vector3& focus, const Vector3& wanted);
+    // How far from `focus` the car's own colliders reach along `dir`.
+    float BodyReach(CarController& car, const Vector3& focus, const Vector3& dir);
+    // How far a sphere from `focus` along `dir` gets before it meets something that is not the car.
+    float OpenDistance(CarController& car, const Vector3& focus, const Vector3& dir, float length);
     void FollowTop(CarController& car, float dt);
     void FollowFixed(CarController& car);
     void FollowCinematic(CarController& car, float dt);

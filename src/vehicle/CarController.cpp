@@ -176,6 +176,8 @@ void CarController::Drive(float dt) {
                    !changingGear() && engineRunning;
     if (useTurbo && torque > 0.0f) torque *= 1.0f + kTurboTorqueShare * turboBoost_ / kMaxTurboBoost;
     if (speed_ >= maxspeed && torque * static_cast<float>(direction()) > 0.0f) torque = 0.0f;
+    if (direction() < 0 && torque < 0.0f)
+        torque *= Mathf::Clamp01((maxReverseSpeed - speed_) / kReverseCapBand);
 
     SetWheelTorques(torque, out.brake);
     Steer(dt);

@@ -42,6 +42,9 @@ public:
     static constexpr float kDriftOnSpeed = DriftDetector::kOnSpeed;
     // The handbrake's turn assist adds no turn beyond this rate (rad/s).
     static constexpr float kMaxAssistYawRate = 1.6f;
+    static constexpr float kDefaultMaxReverseSpeed = 30.0f;  // km/h
+    // Width of the band below the reverse cap over which the drive fades to nothing (km/h).
+    static constexpr float kReverseCapBand = 4.0f;
 
     enum class Indicators { Off, Left, Right, All };
 
@@ -59,6 +62,9 @@ public:
     // ---- engine and gearbox ----
     CarDrivetrain drivetrain;
     float maxspeed = 220.0f;  // km/h
+    // Reverse is for backing out of a corner, not for racing: the drive fades out over the last
+    // few km/h below this speed.
+    float maxReverseSpeed = kDefaultMaxReverseSpeed;  // km/h
 
     // ---- wheels ----
     std::vector<CarWheel> wheels;

@@ -64,7 +64,7 @@ void WheelCollider::Leave() {
     grounded_ = false;
     holding_ = false;
     compression_ = 0.0f;
-    lastCompression_ = 0.0f;
+    lastRawCompression_ = 0.0f;
     hit_ = WheelHit{};
 }
 
@@ -97,14 +97,31 @@ WheelCollider::Cast WheelCollider::CastGround(const Vector3& mount, const Vector
     return cast;
 }
 
-float WheelCollider::SuspensionForce(const Vector3& up, float dt) {
+float WheelCollider::ClosingRate(Rigidbody& body, const Cast& cast, const Vector3& up) const {
+    Vector3 velocity = body.GetPointVelocity(cast.ground.point);
+    if (cast.groundBody) velocity = velocity - cast.groundBody->GetPointVelocity(cast.ground.point);
+    return -Vector3::Dot(velocity, up) / std::max(suspensionDistance, 1e-4f);
+}
+
+float WheelCollider::SuspensionForce(const Vector3& up, float raw, float rate, float dt) const {
     const Vector3 gravity = world_->settings().gravity;
     const float carried = sprungMass_ * std::max(0.0f, -Vector3::Dot(gravity, up));
     const float travel = suspensionDistance;
-    const float speed = dt > 0.0f ? (compression_ - lastCompression_) / dt : 0.0f;
-    float force = carried + suspensionSpring.spring * (compression_ - suspensionSpring.targetPosition) * travel +
-                  suspensionSpring.damper * speed * travel;
-    return std::max(0.0f, force);
+    const float compression = std::min(raw, 1.0f);
+    float spring = carried + suspensionSpring.spring * (compression - suspensionSpring.targetPosition) * travel;
+    float damping = suspensionSpring.damper * rate * travel;
+    if (raw > 1.0f) {
+        // On the bump stop: much stiffer, and damped so that it takes the energy of the hit.
+        const float stop = kBumpStopFactor * suspensionSpring.spring;
+        spring += stop * (raw - 1.0f) * travel;
+        damping += 2.0f * kBumpStopDampingRatio * std::sqrt(stop * std::max(sprungMass_, 0.0f)) * rate * travel;
+    }
+    // Damping never does more in a step than stop the wheel's share of the car closing or opening.
+    if (dt > 0.0f) {
+        const float most = sprungMass_ * std::fabs(rate * travel) / dt;
+        damping = std::clamp(damping, -most, most);
+    }
+    return std::max(0.0f, spring + damping);
 }
 
 void WheelCollider::SpinInAir(float dt) {
@@ -175,15 +192,18 @@ void WheelCollider::Simulate(float dt) {
         return;
     }
 
-    hit_ = cast.ground;
-    grounded_ = true;
-    lastCompression_ = compression_;
     const float travel = std::max(suspensionDistance, 1e-4f);
     const float rawCompression = 1.0f - cast.extension / travel;
+    // On the ground the damper follows the compression from step to step (past full compression
+    // too); on the step it lands it takes the speed the car meets the ground with, as the wheel
+    // coming out of the air has no compression of its own to count from.
+    const float rate = grounded_ && dt > 0.0f ? (rawCompression - lastRawCompression_) / dt
+                                              : ClosingRate(*body, cast, up);
+    hit_ = cast.ground;
+    grounded_ = true;
+    lastRawCompression_ = rawCompression;
     compression_ = std::min(rawCompression, 1.0f);
-    float suspension = SuspensionForce(up, dt);
-    if (rawCompression > 1.0f)
-        suspension += kBumpStopFactor * suspensionSpring.spring * (rawCompression - 1.0f) * travel;
+    const float suspension = SuspensionForce(up, rawCompression, rate, dt);
     hit_.force = suspension;
 
     Grip(*body, cast, up, suspension, dt);

@@ -39,6 +39,9 @@ public:
     static constexpr float kMinGroundCosine = 0.3f;
     // How much stiffer than the spring the stop at full compression is.
     static constexpr float kBumpStopFactor = 10.0f;
+    // Damping ratio of the bump stop on the wheel's share of the car: a rubber stop soaks up a
+    // hard landing rather than throwing the car back up.
+    static constexpr float kBumpStopDampingRatio = 1.0f;
 
     float mass = kDefaultMass;                              // kg, for the wheel's spin inertia
     float radius = kDefaultRadius;                          // m
@@ -98,7 +101,11 @@ private:
         Ref<Rigidbody> groundBody;
     };
     Cast CastGround(const Vector3& mount, const Vector3& up);
-    float SuspensionForce(const Vector3& up, float dt);
+    // The spring, damper and bump stop at `raw` compression (past 1 on the stop) moving at
+    // `rate` compression per second.
+    float SuspensionForce(const Vector3& up, float raw, float rate, float dt) const;
+    // Compression per second from how fast the car closes on the ground under the wheel.
+    float ClosingRate(Rigidbody& body, const Cast& cast, const Vector3& up) const;
     void SpinInAir(float dt);
     // The tyre's part of a grounded step: spin, slips, grip, the hold, and the forces.
     void Grip(Rigidbody& body, const Cast& cast, const Vector3& up, float suspension, float dt);
@@ -112,7 +119,7 @@ private:
     float omega_ = 0.0f;
     float spinDegrees_ = 0.0f;
     float compression_ = 0.0f;
-    float lastCompression_ = 0.0f;
+    float lastRawCompression_ = 0.0f;  // of the last grounded step, unclamped
     float sprungMass_ = -1.0f;  // negative: not worked out yet
     bool holding_ = false;
     Vector3 holdAnchor_;

@@ -147,6 +147,41 @@ TEST_P(CarDriving, TheSameInputsTwiceGiveTheSameDrive) {
     EXPECT_EQ(run(), run());
 }
 
+TEST_P(CarDriving, HoldingTheBrakeAtAStopReversesNoFasterThanTheCap) {
+    Drive d(GetParam().name);
+    d.Seconds(1.0);
+    float fastest = 0.0f;
+    for (int i = 0; i < 10 * kStepsPerSecond; ++i) {
+        d.Inputs(0.0f, 1.0f, 0.0f, 0.0f);
+        d.Steps(1);
+        fastest = std::max(fastest, d.car->speed());
+    }
+    EXPECT_LT(d.car->direction(), 0);
+    EXPECT_LE(fastest, d.car->maxReverseSpeed + 0.5f);
+    // It still backs away at a useful pace.
+    EXPECT_GT(d.car->speed(), 0.8f * d.car->maxReverseSpeed);
+}
+
+// Off an 18 m drop the car lands on its wheels and stays down: no bounce above half a metre.
+TEST_P(CarDriving, ADropOfEighteenMetresLandsWithoutABounce) {
+    Drive d(GetParam().name);
+    d.Seconds(1.0);
+    const float rest = d.body().worldCenterOfMass().y;
+    d.body().SetPosition(d.position() + Vector3{0.0f, 18.0f, 0.0f});
+    d.body().SetVelocity(Vector3::zero);
+    bool landed = false;
+    float highest = 0.0f;
+    for (int i = 0; i < 8 * kStepsPerSecond; ++i) {
+        d.Steps(1);
+        landed = landed || d.car->anyWheelGrounded();
+        if (landed) highest = std::max(highest, d.body().worldCenterOfMass().y);
+    }
+    ASSERT_TRUE(landed);
+    EXPECT_LE(highest - rest, 0.5f);
+    EXPECT_NEAR(d.body().worldCenterOfMass().y, rest, 0.02f);
+    EXPECT_GT(d.car->transform().up().y, 0.999f);
+}
+
 INSTANTIATE_TEST_SUITE_P(Catalogue, CarDriving, ::testing::ValuesIn(CarTemplates::Models()),
                          [](const auto& info) { return info.param.name; });
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <fstream>
 #include <sstream>
 
@@ -14,6 +15,9 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsMaterial.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector2.h"
 #include "engine/resources/Resources.h"
 
 namespace smk {
@@ -103,6 +107,114 @@ TEST_F(BuiltMapTest, OpenGroundIsOffRoadAndTheHillTopIsRoad) {
     EXPECT_EQ(SurfaceUnder({0, 0, -MapGenerator::kRingHalfSize}), "Asphalt");
     EXPECT_EQ(SurfaceUnder({450, 0, -450}), "Concrete");
     EXPECT_GT(built.triangleCount, 1000);
+}
+
+}  // namespace
+}  // namespace smk
+
+namespace smk {
+namespace {
+
+// The height of the drivable ground (roads, areas, banks, ramps, the hill) under a point.
+std::optional<float> GroundHeight(PhysicsWorld& world, float x, float z) {
+    for (const RaycastHit& h : world.RaycastAll({x, 100.f, z}, Vector3::down, 200.f)) {
+        const PhysicsMaterial* m = h.collider ? h.collider->sharedMaterial().get() : nullptr;
+        if (!m) continue;  // buildings and walls
+        const std::string& n = m->name();
+        if (n == "Asphalt" || n == "Dirt" || n == "Concrete") return h.point.y;
+    }
+    return std::nullopt;
+}
+
+bool OnARamp(const MapData& m, const Vector3& p, float margin) {
+    for (const MapRamp& r : m.ramps) {
+        const Vector3 local = Quaternion::Inverse(Quaternion::Euler(0, r.yawDegrees, 0)) * (p - r.position);
+        if (std::fabs(local.x) <= r.width / 2.f + margin && local.z >= -margin && local.z <= r.length + margin) return true;
+    }
+    return false;
+}
+
+// Every place on the map where the ground falls away more steeply than a car can drive down,
+// on a grid of `cell` metres.
+std::vector<Vector3> Drops(PhysicsWorld& world, float half, float cell) {
+    constexpr float kSteepest = 0.45f;  // rise over run: about 24°
+    std::vector<Vector3> drops;
+    const int n = static_cast<int>(2.f * half / cell);
+    std::vector<std::optional<float>> row(static_cast<size_t>(n + 1)), last;
+    for (int i = 0; i <= n; ++i) {
+        const float x = -half + i * cell;
+        for (int j = 0; j <= n; ++j) row[static_cast<size_t>(j)] = GroundHeight(world, x, -half + j * cell);
+        for (int j = 0; j <= n; ++j) {
+            const auto& h = row[static_cast<size_t>(j)];
+            if (!h) continue;
+            const auto& left = j > 0 ? row[static_cast<size_t>(j - 1)] : std::nullopt;
+            const auto& back = last.empty() ? std::nullopt : last[static_cast<size_t>(j)];
+            for (const auto* other : {&left, &back})
+                if (*other && std::fabs(**other - *h) > kSteepest * cell) drops.push_back({x, *h, -half + j * cell});
+        }
+        last = row;
+    }
+    return drops;
+}
+
+TEST_F(BuiltMapTest, NoCliffAnywhereButTheRampsAndNoSpawnNearADrop) {
+    const std::vector<Vector3> drops = Drops(PhysicsWorld::Of(engine), data.groundHalfSize - 1.f, 4.f);
+    int cliffs = 0;
+    for (const Vector3& d : drops) {
+        if (OnARamp(data, d, 4.f)) continue;
+        if (++cliffs <= 5) ADD_FAILURE() << "a drop at " << d.x << ", " << d.z << " (" << d.y << " m)";
+    }
+    EXPECT_EQ(cliffs, 0);
+    for (const MapSpawn& s : data.spawns)
+        for (const Vector3& d : drops) {
+            const float away = Vector2::Distance({s.position.x, s.position.z}, {d.x, d.z});
+            ASSERT_GE(away, MapGenerator::kSpawnClearance) << "spawn at " << s.position.x << ", " << s.position.z;
+        }
+}
+
+TEST_F(BuiltMapTest, TheHillFallsAwayGentlyOnEverySide) {
+    // From the middle of the top outward in every direction, down to the open ground.
+    PhysicsWorld& world = PhysicsWorld::Of(engine);
+    for (int a = 0; a < 360; a += 15) {
+        const Vector2 dir{std::cos(a * Mathf::Deg2Rad), std::sin(a * Mathf::Deg2Rad)};
+        float last = MapGenerator::kHillTop;
+        for (float r = 0.f; r < 300.f; r += 2.f) {
+            auto h = GroundHeight(world, 450.f + dir.x * r, 450.f + dir.y * r);
+            ASSERT_TRUE(h);
+            EXPECT_LE(last - *h, 0.45f * 2.f) << "at " << a << "°, " << r << " m out";
+            last = *h;
+        }
+        EXPECT_LT(last, 0.1f);
+    }
+}
+
+TEST(OpenMap, AFileWithoutTheLaterFieldsStillReads) {
+    auto j = nlohmann::json::parse(MapGenerator::Generate(3).ToJson());
+    j.erase("banks");
+    j.erase("barriers");
+    j.erase("edgeCushion");
+    MapData m;
+    std::string error;
+    ASSERT_TRUE(MapData::FromJson(j.dump(), m, error)) << error;
+    EXPECT_TRUE(m.banks.empty());
+    EXPECT_TRUE(m.barriers.empty());
+    EXPECT_EQ(m.edgeCushion, 0.f);
+    EXPECT_FALSE(m.spawns.empty());
+    // And a bank that is not one is refused with a reason.
+    auto bad = nlohmann::json::parse(MapGenerator::Generate(3).ToJson());
+    bad["banks"][0]["foot"] = nlohmann::json::array({nlohmann::json::array({0, 0, 0})});
+    EXPECT_FALSE(MapData::FromJson(bad.dump(), m, error));
+    EXPECT_NE(error.find("bank"), std::string::npos);
+}
+
+TEST(OpenMap, TheEdgeHasABermABarrierAndACushionAllRound) {
+    const MapData m = MapGenerator::Generate(20261223);
+    EXPECT_EQ(m.barriers.size(), 4u);
+    EXPECT_GT(m.edgeCushion, 0.f);
+    int berms = 0;
+    for (const MapBank& b : m.banks) berms += b.curve > 0.f ? 1 : 0;
+    EXPECT_EQ(berms, 4);
+    for (const MapBlock& b : m.barriers) EXPECT_GT(b.size.y, MapGenerator::kBermHeight + 2.f);
 }
 
 }  // namespace

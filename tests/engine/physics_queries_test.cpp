@@ -281,3 +281,38 @@ TEST(Layers, NamesAndMasks) {
 
 }  // namespace
 }  // namespace smk
+
+namespace smk {
+namespace {
+
+using namespace physics_test;
+
+// A swept sphere meets what a thin ray slips past, stops at the first touch of each collider and
+// sees bodies and static boxes alike.
+TEST(SphereCast, FindsWhatTheSphereMeetsAtItsFirstTouchNearestFirst) {
+    Scene s;
+    s.MeshGround();
+    s.StaticBox({0.0f, 1.0f, 10.0f}, {4.0f, 2.0f, 1.0f}, "Wall");          // its face at z 9.5
+    s.Box({0.5f, 1.0f, 5.0f}, {0.2f, 0.2f, 0.2f}, 1.0f, "Pole")->SetKinematic(true);  // beside the line
+    const Vector3 from{0.0f, 1.0f, 0.0f};
+    // A ray along the line misses the pole; a sphere of 0.6 m grazes it.
+    const auto ray = s.world.RaycastAll(from, Vector3::forward, 20.0f, LayerMask::Everything());
+    ASSERT_EQ(ray.size(), 1u);
+    EXPECT_EQ(ray[0].collider->gameObject().name(), "Wall");
+    const auto hits = s.world.SphereCastAll(from, 0.6f, Vector3::forward, 20.0f, LayerMask::Everything());
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(hits[0].collider->gameObject().name(), "Pole");
+    EXPECT_NE(hits[0].rigidbody.Get(), nullptr);
+    EXPECT_EQ(hits[1].collider->gameObject().name(), "Wall");
+    // The wall stops the sphere's centre one radius short of its face, facing back along the cast.
+    EXPECT_NEAR(hits[1].distance, 9.5f - 0.6f, 0.02f);
+    EXPECT_NEAR(hits[1].point.z, 9.5f, 0.02f);
+    EXPECT_LT(hits[1].normal.z, -0.99f);
+    // A short cast stops before the wall; a masked one sees nothing on other layers.
+    EXPECT_EQ(s.world.SphereCastAll(from, 0.6f, Vector3::forward, 8.0f, LayerMask::Everything()).size(), 1u);
+    EXPECT_TRUE(s.world.SphereCastAll(from, 0.6f, Vector3::forward, 20.0f, LayerMask::FromLayer(kCarLayer)).empty());
+    EXPECT_TRUE(s.world.SphereCastAll(from, 0.6f, Vector3::zero, 20.0f).empty());
+}
+
+}  // namespace
+}  // namespace smk

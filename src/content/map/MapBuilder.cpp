@@ -1,9 +1,11 @@
 #include "content/map/MapBuilder.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
 
+#include "content/map/EdgeCushion.h"
 #include "content/map/MapMeshes.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
@@ -23,6 +25,11 @@ constexpr float kAsphaltFriction = 1.0f;
 constexpr float kDirtFriction = 0.7f;
 constexpr float kConcreteFriction = 0.9f;
 constexpr float kRaisedArea = 0.5f;  // an area whose top is higher than this is a solid block
+// The world-edge barrier: a car that hits it keeps some of its speed back into the map and slides
+// along it, rather than stopping dead against it.
+constexpr const char* kBarrierMaterial = "Barrier";
+constexpr float kBarrierFriction = 0.05f;
+constexpr float kBarrierBounce = 0.35f;
 
 Color SurfaceColor(MapSurface s) {
     switch (s) {
@@ -82,6 +89,17 @@ std::shared_ptr<PhysicsMaterial> MapBuilder::SurfaceMaterial(Engine& engine, Map
     return slot;
 }
 
+std::shared_ptr<PhysicsMaterial> MapBuilder::BarrierMaterial(Engine& engine) {
+    SurfaceMaterial(engine, MapSurface::Asphalt);  // makes the table
+    auto& slot = engine.services().Get<SurfaceMaterials>()->byName[kBarrierMaterial];
+    if (!slot) {
+        slot = std::make_shared<PhysicsMaterial>(kBarrierMaterial, kBarrierFriction, kBarrierFriction, kBarrierBounce);
+        slot->SetFrictionCombine(PhysicsMaterialCombine::Minimum);
+        slot->SetBounceCombine(PhysicsMaterialCombine::Maximum);
+    }
+    return slot;
+}
+
 bool MapBuilder::Load(Engine& engine, const std::string& name, MapData& out, std::string& error) {
     auto text = Resources::Of(engine).LoadText("Maps/" + name);
     if (!text) {
@@ -113,6 +131,7 @@ BuiltMap MapBuilder::Build(Engine& e, const MapData& map) {
         }
     }
     for (auto& r : map.ramps) surfaces[static_cast<int>(MapSurface::Concrete)].AddRamp(r);
+    for (auto& b : map.banks) surfaces[static_cast<int>(b.surface)].AddBank(b);
     for (int s = 0; s < 3; ++s) {
         if (surfaces[static_cast<size_t>(s)].empty()) continue;
         SurfaceObject(e, built.root, static_cast<MapSurface>(s), surfaces[static_cast<size_t>(s)]);
@@ -128,6 +147,14 @@ BuiltMap MapBuilder::Build(Engine& e, const MapData& map) {
     for (size_t i = 0; i < map.blocks.size(); ++i) AddBox(e, town, "Building_" + std::to_string(i), map.blocks[i], nullptr);
     GameObject* walls = e.CreateObject("Walls", built.root);
     for (size_t i = 0; i < map.walls.size(); ++i) AddBox(e, walls, "Wall_" + std::to_string(i), map.walls[i], nullptr);
+    GameObject* barriers = e.CreateObject("Barriers", built.root);
+    for (size_t i = 0; i < map.barriers.size(); ++i)
+        AddBox(e, barriers, "Barrier_" + std::to_string(i), map.barriers[i], BarrierMaterial(e));
+    if (map.edgeCushion > 0.f) {
+        auto* cushion = barriers->AddComponent<EdgeCushion>();
+        cushion->halfSize = map.groundHalfSize;
+        cushion->depth = std::min(map.edgeCushion, map.groundHalfSize);
+    }
     GameObject* spawns = e.CreateObject("SpawnPoints", built.root);
     for (size_t i = 0; i < map.spawns.size(); ++i) {
         GameObject* sp = e.CreateObject("SpawnPoint_" + std::to_string(i), spawns);

@@ -1,7 +1,8 @@
 #pragma once
 // Builds the open map's scene objects from its data: a mesh and a static triangle collider per
 // surface (so a wheel's ground hit tells road from off-road by the collider's material), boxes
-// for the buildings and walls, wedges for the ramps, and the spawn points.
+// for the buildings, walls and barriers, wedges for the ramps, slopes for the banks, and the
+// spawn points.
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,8 @@ public:
     static BuiltMap Build(Engine& engine, const MapData& map);
     // The shared physics material of a surface, by the name game code compares.
     static std::shared_ptr<PhysicsMaterial> SurfaceMaterial(Engine& engine, MapSurface surface);
+    // The shared material of the barriers: slick and bouncy, so a car glances off.
+    static std::shared_ptr<PhysicsMaterial> BarrierMaterial(Engine& engine);
 };
 
 }  // namespace smk

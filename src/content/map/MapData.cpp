@@ -1,5 +1,7 @@
 #include "content/map/MapData.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 namespace smk {
@@ -48,6 +50,29 @@ std::vector<MapBlock> ReadBlocks(const json& j) {
     for (auto& b : j) out.push_back({ReadV3(b.at("center")), ReadV3(b.at("size")), b.at("yaw").get<float>(), ReadC(b.at("color"))});
     return out;
 }
+json Banks(const std::vector<MapBank>& banks) {
+    json out = json::array();
+    for (auto& b : banks)
+        out.push_back({{"foot", json::array({V3(b.footFrom), V3(b.footTo)})},
+                       {"top", json::array({V3(b.topFrom), V3(b.topTo)})},
+                       {"curve", b.curve},
+                       {"surface", static_cast<int>(b.surface)}});
+    return out;
+}
+std::vector<MapBank> ReadBanks(const json& j) {
+    std::vector<MapBank> out;
+    for (auto& b : j) {
+        const json& foot = b.at("foot");
+        const json& top = b.at("top");
+        if (!foot.is_array() || foot.size() != 2 || !top.is_array() || top.size() != 2)
+            throw std::runtime_error("a bank needs two foot points and two top points");
+        MapBank bank{ReadV3(foot[0]), ReadV3(foot[1]), ReadV3(top[0]), ReadV3(top[1]), b.at("curve").get<float>(),
+                     ReadSurface(b.at("surface"))};
+        if (bank.curve < 0.f || bank.curve > 1.f) throw std::runtime_error("a bank's curve must be 0..1");
+        out.push_back(bank);
+    }
+    return out;
+}
 }  // namespace
 
 std::string MapData::ToJson() const {
@@ -56,6 +81,7 @@ std::string MapData::ToJson() const {
     j["seed"] = seed;
     j["groundHalfSize"] = groundHalfSize;
     j["outOfMapHeight"] = outOfMapHeight;
+    j["edgeCushion"] = edgeCushion;
     j["roads"] = json::array();
     for (auto& r : roads)
         j["roads"].push_back({{"from", V3(r.from)}, {"to", V3(r.to)}, {"width", r.width}, {"surface", static_cast<int>(r.surface)}});
@@ -65,6 +91,8 @@ std::string MapData::ToJson() const {
                               {"surface", static_cast<int>(a.surface)}});
     j["blocks"] = Blocks(blocks);
     j["walls"] = Blocks(walls);
+    j["barriers"] = Blocks(barriers);
+    j["banks"] = Banks(banks);
     j["ramps"] = json::array();
     for (auto& r : ramps)
         j["ramps"].push_back({{"position", V3(r.position)}, {"yaw", r.yawDegrees}, {"width", r.width},
@@ -96,6 +124,10 @@ bool MapData::FromJson(const std::string& text, MapData& out, std::string& error
             m.areas.push_back({ReadV3(a.at("center")), ReadV2(a.at("size")), a.at("yaw").get<float>(), ReadSurface(a.at("surface"))});
         m.blocks = ReadBlocks(j.at("blocks"));
         m.walls = ReadBlocks(j.at("walls"));
+        // Later additions: older files have none.
+        if (j.contains("edgeCushion")) m.edgeCushion = std::max(0.f, j.at("edgeCushion").get<float>());
+        if (j.contains("barriers")) m.barriers = ReadBlocks(j.at("barriers"));
+        if (j.contains("banks")) m.banks = ReadBanks(j.at("banks"));
         for (auto& r : j.at("ramps"))
             m.ramps.push_back({ReadV3(r.at("position")), r.at("yaw").get<float>(), r.at("width").get<float>(),
                                r.at("length").get<float>(), r.at("height").get<float>()});

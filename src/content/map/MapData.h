@@ -1,5 +1,5 @@
 #pragma once
-// The open map as data: surfaces, buildings, walls, ramps and spawn points. It is generated from a
+// The open map as data: surfaces, banks, buildings, walls, barriers, ramps and spawn points. It is generated from a
 // seed by `smokeline-mapgen` and stored as assets/Maps/open_map.json; the driving scene builds
 // its objects from it.
 #include <string>
@@ -48,21 +48,39 @@ struct MapRamp {
     float height = 3.f;
 };
 
+// A sloped strip of ground between a foot line and a parallel top line: the hill's sides, the
+// berm at the edge of the world. With `curve` 0 it is one plane; with 1 it rises as a parabola,
+// level at the foot and steepest at the top, so it slows and turns back what runs up it.
+struct MapBank {
+    Vector3 footFrom;
+    Vector3 footTo;
+    Vector3 topFrom;  // above and beside footFrom
+    Vector3 topTo;
+    float curve = 0.f;
+    MapSurface surface = MapSurface::OffRoad;
+};
+
 struct MapSpawn {
     Vector3 position;
     float yawDegrees = 0.f;
 };
 
 struct MapData {
+    // Version 1 files without "banks" and "barriers" read as maps without them.
     static constexpr int kFormatVersion = 1;
 
     uint64_t seed = 0;
     float groundHalfSize = 1000.f;
     float outOfMapHeight = -30.f;
+    // Depth (m) of the soft zone inside the world's edge that pushes cars back in; 0: none.
+    float edgeCushion = 0.f;
     std::vector<RoadSegment> roads;
     std::vector<MapArea> areas;
     std::vector<MapBlock> blocks;
     std::vector<MapBlock> walls;
+    // Walls that turn a car back rather than stop it: bouncy and slick (the world's edge).
+    std::vector<MapBlock> barriers;
+    std::vector<MapBank> banks;
     std::vector<MapRamp> ramps;
     std::vector<MapSpawn> spawns;
 

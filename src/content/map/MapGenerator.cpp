@@ -11,8 +11,6 @@ namespace {
 constexpr float kPitch = MapGenerator::kBlockSize + MapGenerator::kStreetWidth;
 constexpr float kTownHalf = MapGenerator::kTownBlocks * kPitch / 2.f;  // centre line of the outer streets
 constexpr int kRingCornerSegments = 10;
-constexpr float kWallHeight = 3.f;
-constexpr float kWallThickness = 2.f;
 
 void Town(MapData& m, Random& rng) {
     for (int i = 0; i <= MapGenerator::kTownBlocks; ++i) {
@@ -76,16 +74,35 @@ void Ring(MapData& m) {
     m.roads.push_back({{-from, y, 0}, {-to, y, 0}, MapGenerator::kStreetWidth});
 }
 
+// A bank on each side of a square, mitred at the corners: the foot runs `run` out from the top's
+// edge, down to `footY`.
+void SquareBanks(MapData& m, const Vector3& top, float half, float run, float footY, float curve, MapSurface surface) {
+    const float out = half + run;
+    // Corners of the top and of the foot, counter-clockwise seen from above.
+    const Vector2 dirs[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    for (int i = 0; i < 4; ++i) {
+        const Vector2 a = dirs[i], b = dirs[(i + 1) % 4];
+        m.banks.push_back({{top.x + a.x * out, footY, top.z + a.y * out},
+                           {top.x + b.x * out, footY, top.z + b.y * out},
+                           {top.x + a.x * half, top.y, top.z + a.y * half},
+                           {top.x + b.x * half, top.y, top.z + b.y * half},
+                           curve,
+                           surface});
+    }
+}
+
 void Hill(MapData& m) {
-    // A flat-topped hill north-east of the town, a road up its south side and one down its west.
+    // A flat-topped hill north-east of the town with grass slopes all round, a road up its south
+    // side and one down its west, lying on the slopes.
     const Vector3 top{450.f, MapGenerator::kHillTop, 450.f};
-    const float size = 160.f;
-    m.areas.push_back({top, {size, size}, 0.f, MapSurface::Asphalt});
-    const float y = MapGenerator::kRoadLift;
-    m.roads.push_back({{top.x, y, top.z - size / 2.f - 110.f}, {top.x, top.y, top.z - size / 2.f}, 12.f});
-    m.roads.push_back({{top.x - size / 2.f, top.y, top.z}, {top.x - size / 2.f - 110.f, y, top.z}, 12.f});
+    const float half = MapGenerator::kHillSize / 2.f, run = MapGenerator::kHillSlope;
+    m.areas.push_back({top, {MapGenerator::kHillSize, MapGenerator::kHillSize}, 0.f, MapSurface::Asphalt});
+    SquareBanks(m, top, half, run, 0.f, 0.f, MapSurface::OffRoad);
+    const float y = MapGenerator::kRoadLift, ty = top.y + MapGenerator::kRoadLift;
+    m.roads.push_back({{top.x, y, top.z - half - run}, {top.x, ty, top.z - half}, 12.f});
+    m.roads.push_back({{top.x - half, ty, top.z}, {top.x - half - run, y, top.z}, 12.f});
     // A feeder from the east spoke up to the foot of the hill road.
-    m.roads.push_back({{top.x, y, 0.f}, {top.x, y, top.z - size / 2.f - 110.f}, 12.f});
+    m.roads.push_back({{top.x, y, 0.f}, {top.x, y, top.z - half - run}, 12.f});
     m.spawns.push_back({{top.x, top.y + 0.1f, top.z}, 180.f});
 }
 
@@ -111,12 +128,17 @@ void DriftGrounds(MapData& m, Random& rng) {
 }
 
 void Edges(MapData& m) {
-    const float e = MapGenerator::kGroundHalfSize;
-    const Color c(0.45f, 0.42f, 0.38f, 1);
-    m.walls.push_back({{0, 0, e}, {2 * e, kWallHeight, kWallThickness}, 0.f, c});
-    m.walls.push_back({{0, 0, -e}, {2 * e, kWallHeight, kWallThickness}, 0.f, c});
-    m.walls.push_back({{e, 0, 0}, {kWallThickness, kWallHeight, 2 * e}, 0.f, c});
-    m.walls.push_back({{-e, 0, 0}, {kWallThickness, kWallHeight, 2 * e}, 0.f, c});
+    // A berm rising to the edge all round, and on its top a barrier that bounces a car back.
+    const float e = MapGenerator::kGroundHalfSize, w = MapGenerator::kBermWidth, h = MapGenerator::kBermHeight;
+    SquareBanks(m, {0.f, h, 0.f}, e, -w, MapGenerator::kAreaLift, 1.f, MapSurface::OffRoad);
+    m.edgeCushion = w;
+    const Color c(0.62f, 0.6f, 0.56f, 1);
+    const float t = MapGenerator::kBarrierThickness, len = 2 * (e + t);
+    const float tall = h + MapGenerator::kBarrierHeight;
+    m.barriers.push_back({{0, 0, e + t / 2}, {len, tall, t}, 0.f, c});
+    m.barriers.push_back({{0, 0, -e - t / 2}, {len, tall, t}, 0.f, c});
+    m.barriers.push_back({{e + t / 2, 0, 0}, {t, tall, len}, 0.f, c});
+    m.barriers.push_back({{-e - t / 2, 0, 0}, {t, tall, len}, 0.f, c});
 }
 
 void TownSpawns(MapData& m) {

@@ -77,6 +77,25 @@ void SurfaceGeometry::AddRamp(const MapRamp& r) {
     Triangle(foot - hw, back - hw, top - hw, right * -1.f);
 }
 
+void SurfaceGeometry::AddBank(const MapBank& b) {
+    // Cut along the rise: each strip's edge is `t` of the way across, at `t^(1 + curve)` of the
+    // height, so a curved bank leaves the ground level and is steepest at its top.
+    const int strips = b.curve > 0.f ? kBankStrips : 1;
+    auto at = [&](const Vector3& foot, const Vector3& top, float t) {
+        Vector3 p = foot + (top - foot) * t;
+        p.y = foot.y + (top.y - foot.y) * std::pow(t, 1.f + b.curve);
+        return p;
+    };
+    for (int i = 0; i < strips; ++i) {
+        const float t0 = static_cast<float>(i) / strips, t1 = static_cast<float>(i + 1) / strips;
+        const Vector3 a = at(b.footFrom, b.topFrom, t0), c = at(b.footTo, b.topTo, t0);
+        const Vector3 a1 = at(b.footFrom, b.topFrom, t1), c1 = at(b.footTo, b.topTo, t1);
+        Vector3 n = Vector3::Cross(c - a, a1 - a);
+        if (n.y < 0) n = n * -1.f;
+        Quad(a, c, c1, a1, n);
+    }
+}
+
 std::shared_ptr<Mesh> SurfaceGeometry::ToMesh(const std::string& name) const {
     auto mesh = std::make_shared<Mesh>(name);
     mesh->SetVertices(vertices_);

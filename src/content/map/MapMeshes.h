@@ -15,11 +15,14 @@ class PhysicsMesh;
 class SurfaceGeometry {
 public:
     static constexpr int kGroundCells = 40;
+    // Strips a curved bank is cut into along its rise.
+    static constexpr int kBankStrips = 20;
 
     void AddGround(float halfSize);
     void AddRoad(const RoadSegment& road);
     void AddArea(const MapArea& area);
     void AddRamp(const MapRamp& ramp);
+    void AddBank(const MapBank& bank);
 
     bool empty() const { return indices_.empty(); }
     int triangleCount() const { return static_cast<int>(indices_.size() / 3); }

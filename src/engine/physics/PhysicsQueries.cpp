@@ -130,6 +130,39 @@ struct SphereQuery : btCollisionWorld::ContactResultCallback {
     }
 };
 
+// The first touch of every accepted collider along a swept sphere.
+struct EverySweep : btCollisionWorld::ConvexResultCallback {
+    struct Entry {
+        Collider* collider;
+        btVector3 point;
+        btVector3 normal;
+        float fraction;
+        int triangle;
+    };
+    const PhysicsQueries* queries = nullptr;
+    LayerMask mask;
+    QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal;
+    std::vector<Entry> entries;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return PassesBroadphase(*queries, proxy, mask, triggers);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        Collider* c = BodyTags::ColliderOf(r.m_hitCollisionObject, child);
+        if (!c || !queries->Accepts(*c, mask, triggers)) return m_closestHitFraction;
+        const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                               : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        auto it = std::find_if(entries.begin(), entries.end(), [c](const Entry& e) { return e.collider == c; });
+        if (it == entries.end()) {
+            entries.push_back({c, r.m_hitPointLocal, n, r.m_hitFraction, child});
+        } else if (r.m_hitFraction < it->fraction) {
+            *it = {c, r.m_hitPointLocal, n, r.m_hitFraction, child};
+        }
+        return m_closestHitFraction;  // keep sweeping to the end
+    }
+};
+
 bool ValidRay(const Vector3& dir, float maxDistance) { return dir != Vector3::zero && maxDistance > 0.0f; }
 
 }  // namespace
@@ -180,6 +213,36 @@ std::vector<RaycastHit> PhysicsQueries::RaycastAll(const Vector3& origin, const 
     });
     hits.reserve(cb.entries.size());
     for (const auto& e : cb.entries) hits.push_back(MakeHit(*e.collider, e.normal, e.fraction, length, origin, dir, e.triangle));
+    return hits;
+}
+
+std::vector<RaycastHit> PhysicsQueries::SphereCastAll(const Vector3& origin, float radius, const Vector3& direction,
+                                                      float maxDistance, LayerMask mask,
+                                                      QueryTriggerInteraction triggers) const {
+    constexpr float kMinRadius = 1e-4f;
+    std::vector<RaycastHit> hits;
+    if (!ValidRay(direction, maxDistance)) return hits;
+    const Vector3 dir = direction.Normalized();
+    const float length = std::min(maxDistance, PhysicsWorld::kMaxQueryDistance);
+    btSphereShape sphere(std::max(radius, kMinRadius));
+    const btTransform from(btQuaternion::getIdentity(), ToBt(origin));
+    const btTransform to(btQuaternion::getIdentity(), ToBt(origin + dir * length));
+    EverySweep cb;
+    cb.queries = this;
+    cb.mask = mask;
+    cb.triggers = triggers;
+    bullet_.world().convexSweepTest(&sphere, from, to, cb);
+    std::sort(cb.entries.begin(), cb.entries.end(), [](const EverySweep::Entry& x, const EverySweep::Entry& y) {
+        if (x.fraction != y.fraction) return x.fraction < y.fraction;
+        return x.collider->binding().id < y.collider->binding().id;
+    });
+    hits.reserve(cb.entries.size());
+    for (const auto& e : cb.entries) {
+        RaycastHit h = MakeHit(*e.collider, e.normal, e.fraction, length, origin, dir, e.triangle);
+        h.point = FromBt(e.point);
+        if (Vector3::Dot(h.normal, dir) > 0.0f) h.normal = h.normal * -1.0f;  // facing the sweep
+        hits.push_back(h);
+    }
     return hits;
 }
 

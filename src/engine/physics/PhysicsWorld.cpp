@@ -262,6 +262,12 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Ve
     return queries_->RaycastAll(origin, direction, maxDistance, mask, triggers);
 }
 
+std::vector<RaycastHit> PhysicsWorld::SphereCastAll(const Vector3& origin, float radius, const Vector3& direction,
+                                                    float maxDistance, LayerMask mask, QueryTriggerInteraction triggers) {
+    Flush();
+    return queries_->SphereCastAll(origin, radius, direction, maxDistance, mask, triggers);
+}
+
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float radius, LayerMask mask,
                                                    QueryTriggerInteraction triggers) {
     Flush();

@@ -65,6 +65,14 @@ public:
                                        float maxDistance = kMaxQueryDistance,
                                        LayerMask mask = PhysicsLayers::kDefaultRaycastLayers,
                                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // Every collider that a sphere of `radius` swept from `origin` along the direction meets within
+    // maxDistance (its first touch each: `distance` is how far the sphere's centre had moved,
+    // `point` and `normal` are on the collider), nearest first. Colliders the sphere already
+    // overlaps at its start are not reported.
+    std::vector<RaycastHit> SphereCastAll(const Vector3& origin, float radius, const Vector3& direction,
+                                          float maxDistance = kMaxQueryDistance,
+                                          LayerMask mask = PhysicsLayers::kDefaultRaycastLayers,
+                                          QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     // Every collider touching or inside the sphere, in the order they entered the world.
     std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, LayerMask mask = LayerMask::Everything(),
                                          QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
