@@ -8,6 +8,7 @@
 #include "car_test_scene.h"
 #include "content/map/MapBuilder.h"
 #include "content/map/MapGenerator.h"
+#include "vehicle/HeldDriverInputs.h"
 
 namespace smk {
 namespace {
@@ -52,7 +53,7 @@ EdgeRun HitTheEdge(const char* carName, float kmh, float angle, double seconds) 
     const float bermFoot = edge - MapGenerator::kBermWidth;
     for (int i = 0; i < seconds * kStepsPerSecond; ++i) {
         const float z = car->transform().position().z;
-        car->throttleInput = z < bermFoot ? 1.0f : 0.0f;
+        HeldDriverInputs::On(*car).Set(z < bermFoot ? 1.0f : 0.0f, 0.0f, 0.0f, 0.0f);
         const Vector3 before = car->rigidbody()->velocity();
         engine.Step(1, kStep);
         Vector3 change = car->rigidbody()->velocity() - before;

@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/resources/Template.h"
 #include "vehicle/CarCamera.h"
+#include "vehicle/HeldDriverInputs.h"
 #include "vehicle/TouchInputRecord.h"
 #include "vehicle/VehicleRegistry.h"
 #include "vehicle_fakes.h"
@@ -114,7 +115,7 @@ TEST(CarCameraClearance, ReversingFlatOutNeverPutsTheCameraInsideTheCar) {
     camera->TPSHeight = 1.2f;
     camera->SetTarget(car.controller);
     s.Seconds(1.0);
-    car.controller->brakeInput = 1.0f;
+    HeldDriverInputs::On(*car.controller).Set(0.0f, 1.0f, 0.0f, 0.0f);
     int inside = 0;
     for (int i = 0; i < 10 * kStepsPerSecond; ++i) {
         s.Steps(1);
