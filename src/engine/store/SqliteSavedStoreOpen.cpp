@@ -247,7 +247,9 @@ void SqliteSavedStore::ReportTamper(std::string_view key) const {
 
 // Findings about the store as a whole are kept apart from key names (which may be any string).
 void SqliteSavedStore::ReportStoreTamper(std::string_view reason, const std::string& line) const {
-    const std::string mark = std::string(1, '\0') + std::string(reason);
+    // Appended, not "\0" + reason: GCC 12 at -O3 reports a false overlap (-Wrestrict) for that.
+    std::string mark(1, '\0');
+    mark.append(reason);
     if (reportedTamper_.count(mark) != 0) return;
     reportedTamper_.emplace(mark);
     ++tamperEvents_;
