@@ -25,7 +25,8 @@ const char* CommandLine::Usage() {
            "  --seed N         seed of the random generator\n"
            "  --settings PATH  settings file overriding the shipped defaults\n"
            "  --assets DIR     folder of the game's assets\n"
-           "  --scene NAME     start at this scene (name or build index) instead of the boot scene\n";
+           "  --scene NAME     start at this scene (name or build index) instead of the boot scene\n"
+           "  --quality LEVEL  graphics quality: low, medium or high (default: chosen from the graphics device)\n";
 }
 
 CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
@@ -72,6 +73,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             value(i, c.assets);
         } else if (a == "--scene") {
             value(i, c.scene);
+        } else if (a == "--quality") {
+            value(i, c.quality);
         } else if (a == "--seed") {
             if (!value(i, v)) break;
             char* end = nullptr;

@@ -16,6 +16,8 @@ struct CommandLine {
     std::string assets;
     // The scene to start at instead of the boot scene (a name or a build index).
     std::string scene;
+    // The graphics quality level instead of the one chosen from the device ("low", "medium", "high").
+    std::string quality;
     std::optional<uint64_t> seed;
     // The window: runs of N frames (then exit), a picture of the last frame, its size and mode.
     std::optional<int> frames;

@@ -14,6 +14,7 @@
 #include "desktop/AudioOutput.h"
 #include "desktop/DesktopPresenter.h"
 #include "desktop/FrameLimiter.h"
+#include "desktop/FrameStats.h"
 #include "desktop/GlRenderer.h"
 #include "desktop/SdlDevice.h"
 #include "desktop/SdlEventPump.h"
@@ -31,21 +32,6 @@ namespace {
 constexpr double kFixedFrameSeconds = 1.0 / 60.0;
 // Build indices searched for the scene the game opens on.
 constexpr int kMaxBuildIndex = 64;
-constexpr double kKilobytesPerMegabyte = 1024.0;
-
-// Resident memory of this process in megabytes (0 where /proc is missing).
-double ResidentMegabytes() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) != 0) continue;
-        std::istringstream in(line.substr(6));
-        double kb = 0;
-        in >> kb;
-        return kb / kKilobytesPerMegabyte;
-    }
-    return 0.0;
-}
 
 double Median(std::vector<double> v) {
     if (v.empty()) return 0.0;
@@ -107,9 +93,29 @@ int Play(Session& s, const CommandLine& cl, std::ostream& out) {
         const Resolution px = s.window.drawableSize();
         out << "{\"ok\":true,\"frames\":" << frameMs.size() << ",\"width\":" << px.width << ",\"height\":" << px.height
             << ",\"median_frame_ms\":" << Median(frameMs) << ",\"draw_calls\":" << drawCalls
-            << ",\"resident_mb\":" << ResidentMegabytes() << "}\n";
+            << ",\"resident_mb\":" << ResidentMegabytes() << ",\"peak_resident_mb\":" << PeakResidentMegabytes()
+            << ",\"quality\":\"" << render_quality::NameOf(s.renderer.settings().quality) << "\"}\n";
     }
     return code;
+}
+
+// The measured runs' verbs: pick a quality level, start counting frames afresh.
+void AddRenderVerbs(ScriptRunner& runner, Session& s) {
+    runner.AddCommand("render-quality", 1, [&s](const ScriptRunner::Args& a) -> std::string {
+        const auto level = render_quality::Parse(a[0]);
+        if (!level) return "no quality level '" + a[0] + "' (low, medium, high)";
+        s.renderer.SetQuality(*level);
+        return "";
+    });
+    runner.AddCommand("render-stats-reset", 0, [&s](const ScriptRunner::Args&) -> std::string {
+        s.presenter.frameStats().Reset();
+        return "";
+    });
+    runner.AddCommand("render-pass-timing", 1, [&s](const ScriptRunner::Args& a) -> std::string {
+        if (a[0] != "on" && a[0] != "off") return "render-pass-timing takes on or off";
+        s.renderer.settings().timePasses = a[0] == "on";
+        return "";
+    });
 }
 
 // A script with the window open: every frame it steps is drawn; the last one can be saved.
@@ -117,6 +123,7 @@ int RunScript(Session& s, const CommandLine& cl, std::ostream& out) {
     s.presenter.SetScripted(true);
     ScriptRunner runner(s.engine, out);
     AddGameVerbs(runner, s.engine);
+    AddRenderVerbs(runner, s);
     const int code = runner.RunFile(cl.script);
     if (!cl.screenshot.empty() && !s.presenter.closed()) {
         s.presenter.RequestCapture();
@@ -128,6 +135,14 @@ int RunScript(Session& s, const CommandLine& cl, std::ostream& out) {
 
 int RunInWindow(Engine& engine, SdlWindow& window, const CommandLine& cl, std::ostream& out) {
     GlRenderer renderer(engine.log());
+    if (!cl.quality.empty()) {
+        const auto level = render_quality::Parse(cl.quality);
+        if (!level) {
+            out << "{\"ok\":false,\"error\":\"no quality level '" << cl.quality << "'\"}\n";
+            return 2;
+        }
+        renderer.SetQuality(*level);
+    }
     auto device = std::make_shared<SdlDevice>(window, renderer.settings());
     engine.services().Set<IDevice>(device);
     InstallAudioOutput(engine);

@@ -3,8 +3,10 @@
 // after LateUpdate (before end-of-frame routines, so a screenshot routine finds the picture
 // drawn) and swaps the window. A frame stepped by a script is drawn the same way, and then the
 // window's own events are handled too so it stays responsive while the script runs.
+#include <chrono>
 #include <memory>
 
+#include "desktop/FrameStats.h"
 #include "desktop/GlRenderer.h"
 #include "desktop/SdlEventPump.h"
 #include "desktop/SdlWindow.h"
@@ -23,6 +25,10 @@ public:
     void SyncScreenSize();
     void FrameEnd(Engine& engine) override;
 
+    static constexpr const char* kPublished[] = {"render.frames",         "render.frameMedianMs", "render.frameP95Ms",
+                                                 "render.drawCalls",      "render.residentMb",    "render.peakResidentMb",
+                                                 "render.quality",        "render.device",        "render.passMs"};
+
     // While scripted, window events are handled after each drawn frame and player controls are ignored.
     void SetScripted(bool on) { scripted_ = on; }
     // True once the player closed the window during a scripted run.
@@ -31,8 +37,12 @@ public:
     void RequestCapture() { captureRequested_ = true; }
     std::shared_ptr<Texture> TakeCapture() { return std::move(capture_); }
     int framesPresented() const { return frames_; }
+    // Frame times and draw calls since the last reset (published as render.* for scripts).
+    FrameStats& frameStats() { return stats_; }
 
 private:
+    void Publish();
+
     Engine& engine_;
     SdlWindow& window_;
     GlRenderer& renderer_;
@@ -42,6 +52,8 @@ private:
     bool captureRequested_ = false;
     std::shared_ptr<Texture> capture_;
     int frames_ = 0;
+    FrameStats stats_;
+    std::chrono::steady_clock::time_point lastPresent_{};
 };
 
 }  // namespace smk

@@ -186,6 +186,26 @@ std::string ParticleFragment() {
            kParticleBody;
 }
 
+std::string PresentVertex() {
+    return R"(#version 330 core
+out vec2 vUv;
+void main() {
+    vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
+    vUv = p * 0.5 + 0.5;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+}
+
+std::string PresentFragment() {
+    return R"(#version 330 core
+in vec2 vUv;
+out vec4 fragColor;
+uniform sampler2D uTexture;
+void main() { fragColor = vec4(texture(uTexture, vUv).rgb, 1.0); }
+)";
+}
+
 std::string OverlayVertex() { return kOverlayVertex; }
 std::string OverlayFragment() { return kOverlayFragment; }
 

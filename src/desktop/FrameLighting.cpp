@@ -33,11 +33,12 @@ void GatherSun(Light* sun, const RendererSettings& settings, FrameLighting& out)
     if (settings.shadows == ShadowQuality::Hard) out.shadows = LightShadows::Hard;
     if (settings.shadows == ShadowQuality::None) out.shadows = LightShadows::None;
     out.shadowStrength = std::clamp(sun->shadowStrength, 0.0f, 1.0f);
-    out.shadowResolution = ShadowPixels(sun->shadowResolution);
+    out.shadowResolution = std::min(ShadowPixels(sun->shadowResolution),
+                                    std::max(FrameLighting::kShadowResolutionMin, settings.shadowResolutionCap));
     out.vertexLit = sun->renderMode == LightRenderMode::ForceVertex || settings.sunLighting == SunLighting::PerVertex;
 }
 
-void GatherLamps(Engine& engine, const Light* sun, const Vector3& viewer, FrameLighting& out) {
+void GatherLamps(Engine& engine, const Light* sun, const Vector3& viewer, int maxLamps, FrameLighting& out) {
     for (Light* l : RenderRegistry::Of(engine).lights()) {
         if (l == sun || l->type == LightType::Directional || l->intensity <= 0.0f) continue;
         Lamp lamp;
@@ -54,7 +55,8 @@ void GatherLamps(Engine& engine, const Light* sun, const Vector3& viewer, FrameL
     std::sort(out.lamps.begin(), out.lamps.end(), [&](const Lamp& a, const Lamp& b) {
         return Vector3::Distance(a.position, viewer) / a.range < Vector3::Distance(b.position, viewer) / b.range;
     });
-    if (out.lamps.size() > static_cast<size_t>(FrameLighting::kMaxLamps)) out.lamps.resize(FrameLighting::kMaxLamps);
+    const size_t keep = static_cast<size_t>(std::clamp(maxLamps, 0, FrameLighting::kMaxLamps));
+    if (out.lamps.size() > keep) out.lamps.resize(keep);
 }
 
 void GatherSky(const RenderSettingsValues& rs, FrameLighting& out) {
@@ -75,7 +77,7 @@ FrameLighting GatherLighting(Engine& engine, const RendererSettings& settings, c
     RenderSettings& rs = RenderSettings::Of(engine);
     Light* sun = RenderRegistry::Of(engine).sun();
     GatherSun(sun, settings, out);
-    GatherLamps(engine, sun, viewer, out);
+    GatherLamps(engine, sun, viewer, settings.maxLamps, out);
     out.trilight = rs.ambientMode != AmbientMode::Flat;
     out.ambientSky = Scaled(rs.ambientSkyColor, rs.ambientIntensity);
     out.ambientEquator = Scaled(rs.ambientEquatorColor, rs.ambientIntensity);

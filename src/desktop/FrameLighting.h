@@ -27,6 +27,7 @@ struct Lamp {
 
 struct FrameLighting {
     static constexpr int kMaxLamps = 4;
+    static constexpr int kShadowResolutionMin = 256;
     static constexpr int kShadowResolutionLow = 512;
     static constexpr int kShadowResolutionMedium = 1024;
     static constexpr int kShadowResolutionHigh = 2048;

@@ -15,6 +15,14 @@ namespace {
 // Room in the view counter for the shadow view that follows each camera's.
 constexpr uint64_t kStampStep = 2;
 
+SurfaceVariant VariantFor(const RendererSettings& s) {
+    SurfaceVariant v;
+    v.lamps = std::clamp(s.maxLamps, 0, SurfaceVariant::kMaxLamps);
+    v.shadowTaps = s.shadows == ShadowQuality::Hard ? 1 : SurfaceVariant::kSoftShadowTaps;
+    v.vertexLighting = s.sunLighting == SunLighting::PerVertex;
+    return v;
+}
+
 ViewClear ClearOf(const Camera& c, const FrameLighting& l) {
     switch (c.clearFlags) {
         case CameraClearFlags::Skybox: return l.skybox ? ViewClear::Sky : ViewClear::Color;
@@ -28,7 +36,19 @@ ViewClear ClearOf(const Camera& c, const FrameLighting& l) {
 
 GlRenderer::GlRenderer(Log& log, const std::string& fontPath) : log_(log), programs_(log), fonts_(fontPath) {
     if (!fonts_.ok()) log_.Warning("No UI font at " + fontPath + "; texts are not drawn");
+    glGenVertexArrays(1, &presentVao_);
+    const GLubyte* name = glGetString(GL_RENDERER);
+    deviceName_ = name ? reinterpret_cast<const char*>(name) : "";
+    deviceQuality_ = render_quality::DefaultFor(deviceName_);
+    SetQuality(deviceQuality_);
+    log_.Info(std::string("Graphics: ") + deviceName_ + ", quality " + render_quality::NameOf(deviceQuality_));
 }
+
+GlRenderer::~GlRenderer() {
+    if (presentVao_) glDeleteVertexArrays(1, &presentVao_);
+}
+
+void GlRenderer::SetQuality(QualityLevel level) { render_quality::Apply(level, settings_); }
 
 RenderTarget& GlRenderer::TargetFor(Camera& camera) {
     std::erase_if(cameraTargets_, [](const CameraTarget& t) { return !t.camera; });
@@ -40,7 +60,10 @@ RenderTarget& GlRenderer::TargetFor(Camera& camera) {
 
 void GlRenderer::DrawShadows(const SceneContent& content, const FrameLighting& lighting, const ViewInfo* mainView) {
     if (!mainView || !shadow_.Prepare(lighting, *mainView, settings_.shadowDistance)) return;
-    const DrawLists casters = drawer_.Collect(shadow_.lightView(), content.renderers, true);
+    ViewInfo lightView = shadow_.lightView();
+    lightView.detailPixels = settings_.casterDetailTexels;
+    lightView.pixelHeight = static_cast<float>(lighting.shadowResolution);
+    const DrawLists casters = drawer_.Collect(lightView, content.renderers, true);
     shadow_.BeginCasters();
     drawer_.DrawCasters(casters.opaque, shadow_.lightView());
     shadow_.EndCasters();
@@ -71,23 +94,40 @@ void GlRenderer::DrawCamera(Engine& engine, Camera& camera, const SceneContent& 
     ViewInfo view = ViewInfo::FromCamera(camera, static_cast<float>(w) / static_cast<float>(h));
     view.stamp = stamp_ += kStampStep;
     view.timeSeconds = time;
+    view.cullDistanceScale = settings_.cullDistanceScale;
+    view.detailPixels = settings_.detailPixels;
+    view.pixelHeight = static_cast<float>(h);
     views_.Render(view, content, lighting, shadow_.binding(), ClearOf(camera, lighting), camera.backgroundColor);
     if (main && settings_.physicsDebug) physicsLines_.Draw(engine, view);
     glDisable(GL_SCISSOR_TEST);
     if (camera.targetTexture) textures_.Adopt(camera.targetTexture, TargetFor(camera).texture());
 }
 
+void GlRenderer::EndPass(int pass) {
+    if (!settings_.timePasses) return;
+    glFinish();
+    const auto now = std::chrono::steady_clock::now();
+    stats_.passMs[pass] += std::chrono::duration<double, std::milli>(now - passStart_).count();
+    passStart_ = now;
+}
+
 void GlRenderer::RenderFrame(Engine& engine, int width, int height) {
     stats_.Reset();
+    if (settings_.timePasses) {
+        glFinish();
+        passStart_ = std::chrono::steady_clock::now();
+    }
     width = std::max(1, width);
     height = std::max(1, height);
     textures_.SetMipLimit(settings_.textureMipLimit);
+    programs_.SetSurfaceVariant(VariantFor(settings_));
+
     RenderRegistry& reg = RenderRegistry::Of(engine);
     const SceneContent content{reg.renderers(), reg.projectors(), reg.particleSystems()};
     const std::vector<Camera*> cameras = reg.cameras();
     Camera* main = reg.mainCamera();
     if (!main && !cameras.empty()) main = cameras.front();
-    const float scale = std::clamp(settings_.renderScale, RendererSettings::kMinRenderScale, 1.0f);
+    const float scale = std::clamp(settings_.renderScale * settings_.qualityScale, RendererSettings::kMinRenderScale, 1.0f);
     scene_.Ensure(static_cast<int>(std::lround(static_cast<float>(width) * scale)),
                   static_cast<int>(std::lround(static_cast<float>(height) * scale)));
     const double time = engine.time().time();
@@ -100,22 +140,38 @@ void GlRenderer::RenderFrame(Engine& engine, int width, int height) {
         mainView.stamp = stamp_ += kStampStep;
     }
     DrawShadows(content, lighting, main ? &mainView : nullptr);
+    EndPass(RenderStats::kShadowPass);
     probes_.CaptureDue(reg.reflectionProbes(), content, lighting, shadow_.binding(), stamp_, time);
+    EndPass(RenderStats::kProbePass);
 
     scene_.Bind();
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     for (Camera* c : cameras) DrawCamera(engine, *c, content, lighting, time, c == main);
+    EndPass(RenderStats::kCameraPass);
 
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.framebuffer());
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, scene_.width(), scene_.height(), 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    ++stats_.drawCalls;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, width, height);
+    Present(width, height);
+    EndPass(RenderStats::kBlitPass);
     ui_.Draw(BuildUiDrawList(engine), width, height);
+    EndPass(RenderStats::kUiPass);
     meshes_.CollectUnused();
     textures_.CollectUnused();
+}
+
+void GlRenderer::Present(int width, int height) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    programs_.Present().Use();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, scene_.texture());
+    glBindVertexArray(presentVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
 }
 
 std::shared_ptr<Texture> GlRenderer::ReadScreen(int width, int height) const {

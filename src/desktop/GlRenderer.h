@@ -4,6 +4,7 @@
 // draw every camera in depth order (into its target texture, or into the scene picture at the
 // render scale), stretch the scene picture over the window, and draw the UI on top at full size.
 // Needs a current GL context; the window owns that.
+#include <chrono>
 #include <map>
 #include <memory>
 
@@ -17,6 +18,7 @@
 #include "desktop/ProgramLibrary.h"
 #include "desktop/ProjectorPass.h"
 #include "desktop/RenderTarget.h"
+#include "desktop/RenderQuality.h"
 #include "desktop/RendererSettings.h"
 #include "desktop/SceneDrawer.h"
 #include "desktop/ShadowMap.h"
@@ -34,10 +36,16 @@ class Log;
 class GlRenderer {
 public:
     explicit GlRenderer(Log& log, const std::string& fontPath = FontLibrary::kDefaultFontPath);
+    ~GlRenderer();
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 
     RendererSettings& settings() { return settings_; }
+    // The quality level chosen for this device when the renderer was made (see RenderQuality.h).
+    QualityLevel deviceQuality() const { return deviceQuality_; }
+    void SetQuality(QualityLevel level);
+    // The GL_RENDERER string of the context this renderer draws with.
+    const std::string& deviceName() const { return deviceName_; }
     const RenderStats& stats() const { return stats_; }
     bool hasFont() const { return fonts_.ok(); }
 
@@ -58,9 +66,15 @@ private:
     void DrawCamera(Engine& engine, Camera& camera, const SceneContent& content, const FrameLighting& lighting,
                     double time, bool main);
     RenderTarget& TargetFor(Camera& camera);
+    // With settings().timePasses: finishes the GL work so far and books its time to `pass`.
+    void EndPass(int pass);
+    // The scene picture over the whole window.
+    void Present(int width, int height);
 
     Log& log_;
     RendererSettings settings_;
+    std::string deviceName_;
+    QualityLevel deviceQuality_ = QualityLevel::High;
     RenderStats stats_;
     ProgramLibrary programs_;
     GpuMeshCache meshes_;
@@ -79,6 +93,8 @@ private:
     RenderTarget scene_{RenderTarget::Kind::ColorDepth};
     std::vector<CameraTarget> cameraTargets_;
     uint64_t stamp_ = 0;
+    GLuint presentVao_ = 0;
+    std::chrono::steady_clock::time_point passStart_{};
 };
 
 }  // namespace smk

@@ -38,6 +38,7 @@ void MaterialBinder::BindView(GlProgram& p, const ViewInfo& view, const FrameLig
     p.Set("uShadowMatrix", s.shadowMatrix);
     p.Set("uShadowTexel", Vector2(s.texel, s.texel));
     p.Set("uShadowDistance", s.distance);
+    p.Set("uShadowNormalOffset", s.active ? s.normalOffset : 0.0f);
     p.SetRgb("uAmbientSky", l.ambientSky);
     p.SetRgb("uAmbientEquator", l.ambientEquator);
     p.SetRgb("uAmbientGround", l.ambientGround);

@@ -20,6 +20,8 @@ struct ShadowBinding {
     float distance = 0.0f;
     Matrix4 shadowMatrix;
     float texel = 0.0f;
+    // How far off a surface, along its normal, its shadow is looked up (world units).
+    float normalOffset = 0.0f;
 };
 
 class MaterialBinder {

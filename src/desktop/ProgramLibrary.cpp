@@ -45,10 +45,16 @@ GlProgram& ProgramLibrary::Get(std::unique_ptr<GlProgram>& slot, const std::stri
     return *slot;
 }
 
+void ProgramLibrary::SetSurfaceVariant(const SurfaceVariant& variant) {
+    if (variant == variant_) return;
+    variant_ = variant;
+    for (auto& p : surfaces_) p.reset();
+}
+
 GlProgram& ProgramLibrary::Surface(MaterialKind kind) {
     kind = SurfaceKindOf(kind);
-    return Get(surfaces_[static_cast<size_t>(kind)], ShaderCatalog::NameOf(kind), shader_sources::SurfaceVertex(),
-               shader_sources::SurfaceFragment(kind), kind);
+    return Get(surfaces_[static_cast<size_t>(kind)], ShaderCatalog::NameOf(kind), shader_sources::SurfaceVertex(variant_),
+               shader_sources::SurfaceFragment(kind, variant_), kind);
 }
 
 GlProgram& ProgramLibrary::Shadow() {
@@ -70,6 +76,14 @@ GlProgram& ProgramLibrary::Projector() {
 GlProgram& ProgramLibrary::Particle() {
     return Get(particle_, "particle", shader_sources::ParticleVertex(), shader_sources::ParticleFragment(),
                MaterialKind::Particle);
+}
+
+GlProgram& ProgramLibrary::Present() {
+    GlProgram& p = Get(present_, "present", shader_sources::PresentVertex(), shader_sources::PresentFragment(),
+                       MaterialKind::Unlit);
+    p.Use();
+    p.Set("uTexture", 0);
+    return p;
 }
 
 GlProgram& ProgramLibrary::Overlay() {

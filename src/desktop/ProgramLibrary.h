@@ -8,6 +8,7 @@
 
 #include "desktop/GlProgram.h"
 #include "desktop/ShaderCatalog.h"
+#include "desktop/ShaderSources.h"
 
 namespace smk {
 
@@ -25,11 +26,15 @@ public:
     // The program for a mesh drawn with a material of `kind` (sky, projector and particle
     // materials on a mesh are drawn as their nearest surface kind).
     GlProgram& Surface(MaterialKind kind);
+    // The per-pixel work of the surface programs; a change rebuilds them on their next use.
+    void SetSurfaceVariant(const SurfaceVariant& variant);
+    const SurfaceVariant& surfaceVariant() const { return variant_; }
     GlProgram& Shadow();
     GlProgram& Sky();
     GlProgram& Projector();
     GlProgram& Particle();
     GlProgram& Overlay();
+    GlProgram& Present();
 
     static MaterialKind SurfaceKindOf(MaterialKind kind);
     // The unit a material's texture property is bound to (-1 when the kind has no such texture).
@@ -40,8 +45,9 @@ private:
                    const std::string& fs, MaterialKind samplersOf);
 
     Log& log_;
+    SurfaceVariant variant_;
     std::array<std::unique_ptr<GlProgram>, ShaderCatalog::kKindCount> surfaces_;
-    std::unique_ptr<GlProgram> shadow_, sky_, projector_, particle_, overlay_;
+    std::unique_ptr<GlProgram> shadow_, sky_, projector_, particle_, overlay_, present_;
 };
 
 }  // namespace smk

@@ -27,8 +27,9 @@ bool SceneDrawer::Visible(const ViewInfo& view, const Renderer& r, const Bounds&
         const Vector3 offset = nearest - view.position;
         const float d = view.camera->layerCullSpherical ? offset.Magnitude()
                                                         : Vector3::Dot(offset, view.rotation * Vector3::forward);
-        if (d > view.camera->CullDistanceForLayer(layer)) return false;
+        if (d > view.camera->CullDistanceForLayer(layer) * view.cullDistanceScale) return false;
     }
+    if (view.detailPixels > 0.0f && view.PixelsCovered(b.center, b.extents.Magnitude()) < view.detailPixels) return false;
     return true;
 }
 
@@ -144,7 +145,11 @@ void SceneDrawer::DrawCasters(const std::vector<DrawItem>& items, const ViewInfo
     for (const DrawItem& item : items) {
         if (item.renderer != last) p.Set("uModel", item.model);
         last = item.renderer;
+        // Two-sided casters (open shells, cards) cast from whichever side the sun sees.
+        const bool twoSided = item.renderer->shadowCastingMode == ShadowCastingMode::TwoSided;
+        if (twoSided) glDisable(GL_CULL_FACE);
         DrawMesh(item);
+        if (twoSided) glEnable(GL_CULL_FACE);
     }
 }
 

@@ -11,6 +11,8 @@ namespace {
 // Depth offset while drawing casters, so lit surfaces do not shadow themselves.
 constexpr float kOffsetFactor = 2.0f;
 constexpr float kOffsetUnits = 4.0f;
+// Surfaces look up their shadow this many shadow texels off themselves along their normal.
+constexpr float kNormalOffsetTexels = 1.5f;
 }  // namespace
 
 ShadowMap::ShadowMap() {
@@ -70,6 +72,7 @@ bool ShadowMap::Prepare(const FrameLighting& lighting, const ViewInfo& camera, f
     binding_.distance = distance;
     binding_.shadowMatrix = bias * lightView_.viewProj;
     binding_.texel = 1.0f / static_cast<float>(size);
+    binding_.normalOffset = texel * kNormalOffsetTexels;
     return true;
 }
 
@@ -79,7 +82,11 @@ void ShadowMap::BeginCasters() {
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
-    glDisable(GL_CULL_FACE);
+    // The sides turned away from the sun go into the map: the ground (which has no such side)
+    // stays out of it, and a lit face is never compared with its own depth.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_FRONT);
+    glFrontFace(GL_CW);
     glDisable(GL_BLEND);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(kOffsetFactor, kOffsetUnits);
@@ -87,6 +94,7 @@ void ShadowMap::BeginCasters() {
 
 void ShadowMap::EndCasters() {
     glDisable(GL_POLYGON_OFFSET_FILL);
+    glCullFace(GL_BACK);
     // Hard shadows take one sharp sample; soft ones blend filtered samples in the shader.
     glBindTexture(GL_TEXTURE_2D, target_.texture());
     const GLint filter = binding_.mode == 1 ? GL_NEAREST : GL_LINEAR;

@@ -2,10 +2,14 @@
 // per material kind on a shared block of lighting, shadow, reflection and fog functions.
 #include "desktop/ShaderSources.h"
 
+#include <string>
+
 namespace smk::shader_sources {
 
 namespace {
-const char* kSurfaceVertex = R"(#version 330 core
+const char* kVersion = "#version 330 core\n";
+
+const char* kSurfaceVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -17,6 +21,11 @@ uniform mat4 uShadowMatrix;
 uniform vec4 uUvTiling;
 uniform vec3 uSunToLight;
 uniform vec3 uSunColor;
+uniform float uShadowNormalOffset;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientEquator;
+uniform vec3 uAmbientGround;
+uniform int uAmbientTrilight;
 out vec3 vWorldPos;
 out vec3 vNormal;
 out vec2 vUv;
@@ -24,6 +33,7 @@ out vec2 vRawUv;
 out vec4 vColor;
 out vec4 vShadowPos;
 out vec3 vVertexDiffuse;
+out vec3 vVertexAmbient;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorldPos = world.xyz;
@@ -31,13 +41,20 @@ void main() {
     vRawUv = aUv;
     vUv = aUv * uUvTiling.xy + uUvTiling.zw;
     vColor = aColor;
-    vShadowPos = uShadowMatrix * world;
-    vVertexDiffuse = uSunColor * max(dot(vNormal, uSunToLight), 0.0);
+    float ndl = dot(vNormal, uSunToLight);
+    // Looked up a little off the surface, along its normal and more so where the sun grazes it,
+    // so a lit face never finds itself in the shadow map (no stripes of self-shadow).
+    vec3 offset = vNormal * uShadowNormalOffset * (1.0 - clamp(abs(ndl), 0.0, 1.0) * 0.5);
+    vShadowPos = uShadowMatrix * vec4(world.xyz + offset, 1.0);
+    vVertexDiffuse = uSunColor * max(ndl, 0.0);
+    vec3 n = vNormal;
+    vVertexAmbient = uAmbientTrilight == 0 ? uAmbientSky
+        : (n.y >= 0.0 ? mix(uAmbientEquator, uAmbientSky, n.y) : mix(uAmbientEquator, uAmbientGround, -n.y));
     gl_Position = uViewProj * world;
 }
 )";
 
-const char* kSurfaceHeader = R"(#version 330 core
+const char* kSurfaceHeader = R"(
 in vec3 vWorldPos;
 in vec3 vNormal;
 in vec2 vUv;
@@ -45,6 +62,7 @@ in vec2 vRawUv;
 in vec4 vColor;
 in vec4 vShadowPos;
 in vec3 vVertexDiffuse;
+in vec3 vVertexAmbient;
 out vec4 fragColor;
 uniform vec3 uCameraPos;
 uniform vec3 uSunToLight;
@@ -79,34 +97,55 @@ float SunShadow(float ndl) {
     if (uShadowMode == 0 || uReceiveShadows == 0) return 1.0;
     vec3 p = vShadowPos.xyz / vShadowPos.w;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    p.z -= 0.0006 + 0.0025 * (1.0 - ndl);
+    p.z -= 0.0004 + 0.0015 * (1.0 - ndl);
     float lit = 0.0;
+#if SHADOW_TAPS > 1
     if (uShadowMode == 1) {
         lit = ShadowAt(p, vec2(0.0));
     } else {
+        // Nine filtered taps (each itself a 2x2 comparison): a soft edge without blocks.
         for (int x = -1; x <= 1; ++x)
             for (int y = -1; y <= 1; ++y) lit += ShadowAt(p, vec2(x, y) * 1.25);
         lit /= 9.0;
     }
+#else
+    lit = ShadowAt(p, vec2(0.0));
+#endif
     float fade = clamp((length(uCameraPos - vWorldPos) - 0.8 * uShadowDistance) / (0.2 * uShadowDistance), 0.0, 1.0);
     return mix(1.0, mix(1.0, lit, uShadowStrength), 1.0 - fade);
 }
 vec3 Ambient(vec3 n) {
+#if VERTEX_LIGHTING
+    return vVertexAmbient;
+#endif
     if (uAmbientTrilight == 0) return uAmbientSky;
     return n.y >= 0.0 ? mix(uAmbientEquator, uAmbientSky, n.y) : mix(uAmbientEquator, uAmbientGround, -n.y);
 }
 vec3 Gradient(vec3 d) {
     return d.y >= 0.0 ? mix(uEnvHorizon, uEnvZenith, sqrt(d.y)) : mix(uEnvHorizon, uEnvGround, sqrt(-d.y));
 }
-float SunShadowFor(vec3 n) { return SunShadow(max(dot(n, uSunToLight), 0.0)); }
+float SunShadowFor(vec3 n) {
+#if VERTEX_LIGHTING
+    // Faces turned from the sun are dark already: no shadow lookup for them.
+    if (dot(vVertexDiffuse, vVertexDiffuse) <= 0.0) return 1.0;
+#endif
+    return SunShadow(max(dot(n, uSunToLight), 0.0));
+}
 // A highlight of the sun alone (a clear coat's sharp glint, flakes).
 vec3 SunSpecular(vec3 n, vec3 v, float exponent, float shadow) {
+#if VERTEX_LIGHTING
+    return vec3(0.0);
+#endif
     if (uVertexLit == 1) return vec3(0.0);
     float ndl = dot(n, uSunToLight);
     return uSunColor * pow(max(dot(n, normalize(uSunToLight + v)), 0.0), exponent) * shadow * step(0.0001, ndl);
 }
 // Sun and lamps on a surface with normal n seen along v; `exponent` is the highlight's sharpness.
 void Lights(vec3 n, vec3 v, float exponent, float shadow, out vec3 diffuse, out vec3 specular) {
+#if VERTEX_LIGHTING
+    diffuse = vVertexDiffuse * shadow;
+    specular = vec3(0.0);
+#else
     float ndl = max(dot(n, uSunToLight), 0.0);
     if (uVertexLit == 1) {
         diffuse = vVertexDiffuse * shadow;
@@ -115,7 +154,8 @@ void Lights(vec3 n, vec3 v, float exponent, float shadow, out vec3 diffuse, out 
         diffuse = uSunColor * ndl * shadow;
         specular = SunSpecular(n, v, exponent, shadow);
     }
-    for (int i = 0; i < uLightCount; ++i) {
+#endif
+    for (int i = 0; i < LAMPS && i < uLightCount; ++i) {
         vec3 d = uLightPos[i].xyz - vWorldPos;
         float dist = length(d);
         vec3 l = d / max(dist, 0.0001);
@@ -134,6 +174,13 @@ vec3 Fog(vec3 c, float alpha) {
     else if (uFogMode == 2) f = exp(-uFogParams.z * dist);
     else f = exp(-(uFogParams.z * dist) * (uFogParams.z * dist));
     return mix(uFogColor * alpha, c, f);
+}
+// Bright light rolls off softly toward white instead of clipping flat; everything up to the
+// shoulder stays as it was lit.
+vec3 ToneMap(vec3 c) {
+    const float k = 0.72;
+    vec3 over = max(c - k, 0.0);
+    return min(c, vec3(k)) + over / (1.0 + over / (1.0 - k));
 }
 float Fresnel(vec3 n, vec3 v) { return 0.04 + 0.96 * pow(1.0 - max(dot(n, v), 0.0), 5.0); }
 vec3 SurfaceNormal() { vec3 n = normalize(vNormal); return gl_FrontFacing ? n : -n; }
@@ -154,9 +201,9 @@ void main() {
     vec3 diffuse, specular;
     Lights(n, v, exp2(1.0 + 10.0 * _Glossiness), SunShadowFor(n), diffuse, specular);
     vec3 c = albedo.rgb * (Ambient(n) + diffuse) + specular * _Glossiness;
-    c += Environment(reflect(-v, n)) * _ReflectionStrength * mix(0.5, 1.0, Fresnel(n, v));
+    if (_ReflectionStrength > 0.0) c += Environment(reflect(-v, n)) * _ReflectionStrength * mix(0.5, 1.0, Fresnel(n, v));
     if (_EmissionMap_Set == 1) c += texture(_EmissionMap, vUv).rgb * _EmissionColor.rgb;
-    fragColor = vec4(Fog(c, 1.0), 1.0);
+    fragColor = vec4(Fog(ToneMap(c), 1.0), 1.0);
 }
 )";
 
@@ -197,7 +244,7 @@ void main() {
     vec3 env = Environment(reflect(-v, n)) * _ReflectionColor.rgb;
     env = mix(env, env * base * 1.6, metal);
     c += env * coat * mix(Fresnel(n, v), 0.6, metal * 0.6);
-    fragColor = vec4(Fog(c, 1.0), 1.0);
+    fragColor = vec4(Fog(ToneMap(c), 1.0), 1.0);
 }
 )";
 
@@ -213,7 +260,7 @@ void main() {
     float a = clamp(_Color.a + f * 0.4, 0.0, 1.0);
     vec3 c = _Color.rgb * (Ambient(n) + diffuse) * a + specular * 1.5;
     c += Environment(reflect(-v, n)) * mix(0.25, 1.0, f);
-    fragColor = vec4(Fog(c, a), a);
+    fragColor = vec4(Fog(ToneMap(c), a), a);
 }
 )";
 
@@ -227,7 +274,7 @@ void main() {
     Lights(n, v, 160.0, SunShadowFor(n), diffuse, specular);
     vec3 c = base * (Ambient(n) + diffuse) * 0.45 + specular * base * 1.5;
     c += Environment(reflect(-v, n)) * base * 0.55;
-    fragColor = vec4(Fog(c, 1.0), 1.0);
+    fragColor = vec4(Fog(ToneMap(c), 1.0), 1.0);
 }
 )";
 
@@ -258,11 +305,23 @@ const char* BodyOf(MaterialKind kind) {
     }
 }
 }  // namespace
+}  // namespace smk::shader_sources
 
-std::string SurfaceVertex() { return kSurfaceVertex; }
+namespace smk {
 
-std::string SurfaceFragment(MaterialKind kind) {
-    std::string s = kSurfaceHeader;
+std::string SurfaceVariant::Defines() const {
+    return "#define LAMPS " + std::to_string(lamps) + "\n#define SHADOW_TAPS " + std::to_string(shadowTaps) +
+           "\n#define VERTEX_LIGHTING " + (vertexLighting ? "1" : "0") + "\n";
+}
+
+}  // namespace smk
+
+namespace smk::shader_sources {
+
+std::string SurfaceVertex(const SurfaceVariant& variant) { return kVersion + variant.Defines() + kSurfaceVertex; }
+
+std::string SurfaceFragment(MaterialKind kind, const SurfaceVariant& variant) {
+    std::string s = kVersion + variant.Defines() + kSurfaceHeader;
     s += ShaderCatalog::UniformDeclarations(kind);
     s += kSurfaceFunctions;
     if (ShaderCatalog::IsLit(kind)) s += kEnvironment;

@@ -1,8 +1,10 @@
 #include "desktop/ViewInfo.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/math/Mathf.h"
 #include "engine/render/Camera.h"
 
 namespace smk {
@@ -22,6 +24,15 @@ void ViewInfo::Finish() {
         projection = flip * projection;
     }
     viewProj = projection * view;
+}
+
+float ViewInfo::PixelsCovered(const Vector3& centre, float radius) const {
+    if (orthographic) return radius * pixelHeight / std::max(orthographicSize, 0.0001f);
+    const float d = Vector3::Distance(centre, position);
+    if (d <= radius) return pixelHeight;
+    const float halfTan = std::tan(std::clamp(fieldOfView, Camera::kMinFieldOfView, Camera::kMaxFieldOfView) * 0.5f *
+                                   Mathf::Deg2Rad);
+    return radius * pixelHeight / (d * halfTan);
 }
 
 ViewInfo ViewInfo::FromCamera(const Camera& camera, float aspect) {

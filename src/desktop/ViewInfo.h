@@ -34,6 +34,14 @@ struct ViewInfo {
     // Changes for every view, so programs know when the shared uniforms must be written again.
     uint64_t stamp = 0;
     double timeSeconds = 0.0;
+    // The quality level's reach for this view: the camera's cull distances are scaled by
+    // cullDistanceScale, and what covers fewer than detailPixels of pixelHeight is left out.
+    float cullDistanceScale = 1.0f;
+    float detailPixels = 0.0f;
+    float pixelHeight = 0.0f;
+
+    // How many pixels of the view's height a sphere of `radius` at `centre` covers.
+    float PixelsCovered(const Vector3& centre, float radius) const;
 
     // Fills the matrices from the pose and lens values above.
     void Finish();

@@ -44,6 +44,8 @@ struct Stage {
 
     Stage() {
         renderer = std::make_unique<GlRenderer>(engine.log());
+        // Each feature at the level that draws all of it; render_quality_test checks the levels.
+        renderer->SetQuality(QualityLevel::High);
         RenderRegistry::Of(engine).SetScreenSize(kWidth, kHeight);
         EventSystem::Of(engine).SetScreenSize({static_cast<float>(kWidth), static_cast<float>(kHeight)});
         GameObject* cam = engine.CreateObject("Cam");
