@@ -46,6 +46,7 @@ void CarPreviewSetupper::SetupPriceUI(bool unlocked, int Price, bool CanEffort, 
     SetText(OriginalPriceText, FormatN0(originalPrice));
     SetText(DiscountText, discountAmount);
     SetShown(LevelUI, !enoughtLevel && !unlocked);
+    SetShown(OwnedUI, unlocked);
     SetText(LevelText, FormatN0(levelRequired));
     if (Image* badge = GripIcon.Get()) {
         badge->gameObject().SetActive(unlocked);

@@ -37,8 +37,10 @@ public:
     std::shared_ptr<Texture> GripTypeIcons[2];
     Ref<CarSelectionMenu> CarSelection;
     std::string carName;
-    // The car's name under its picture, and the mark of the car the next drive uses.
+    // The car's name under its picture, an "owned" line in place of the price of an owned car, and
+    // the mark of the car the next drive uses.
     Ref<Text> NameText;
+    Ref<GameObject> OwnedUI;
     Ref<GameObject> SelectedMark;
 
     // Shows the icon "CarIcons/" + name; a car without one shows an empty picture.

@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "content/CarShopPanel.h"
+
 #include "camera/CarViewOrbit.h"
 #include "camera/CarViewOrbitMobileDrag.h"
 #include "camera/MenuCameraPositions.h"
@@ -24,6 +26,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "menu/CarSelectionMenu.h"
 #include "menu/MainMenuManager.h"
 #include "menu/MenuCarStand.h"
 #include "menu/MenuSounds.h"
@@ -51,7 +54,10 @@ constexpr Color kGlowColour{1.0f, 0.85f, 0.45f, 0.0f};
 constexpr Color kGround{0.16f, 0.17f, 0.19f, 1.0f};
 constexpr Color kStand{0.3f, 0.31f, 0.34f, 1.0f};
 constexpr Color kBoxColour{0.95f, 0.7f, 0.15f, 1.0f};
-constexpr float kCameraFov = 40.0f;
+// The car shop eases the camera to each car's field of view (about 30 degrees); the poses were
+// framed for 40, so they stand this much farther from what they look at.
+constexpr float kCameraFov = 30.0f;
+constexpr float kPoseDistanceScale = 1.35f;
 constexpr float kPanelButtonWidth = 340.0f;
 constexpr float kButtonHeight = 72.0f;
 // A panel's way back sits bottom left, its own action bottom right.
@@ -70,7 +76,7 @@ constexpr std::array<PoseAim, MenuCameraPositions::kStateCount> kPoses{{
     {"CameraPosition_MainMenu", {3.9f, 1.7f, 6.4f}, {-0.8f, 0.6f, 0.0f}},
     {"CameraPosition_LevelSelection", {0.0f, 6.5f, 10.5f}, kCarCentre},
     {"CameraPosition_DriverSelection", {-2.6f, 1.3f, 3.4f}, {-0.4f, 0.9f, 0.0f}},
-    {"CameraPosition_CarSelection", {0.0f, 1.5f, 6.8f}, kCarCentre},
+    {"CameraPosition_CarSelection", {-3.3f, 1.45f, 6.0f}, kCarCentre},
     {"CameraPosition_Credits", {-6.0f, 2.6f, -4.2f}, kCarCentre},
     {"CameraPosition_Customization", {4.8f, 1.1f, 0.4f}, kCarCentre},
     {"CameraPosition_Review", {2.2f, 2.6f, 5.2f}, kCarCentre},
@@ -83,6 +89,8 @@ struct Builder {
     MainMenuManager* menu;
     Localization* words;
     CarViewOrbit* orbit;
+    MenuCarStand* stand = nullptr;
+    Camera* camera = nullptr;
 
     Text* Say(Text* t, int line) {
         words->words.push_back({t, line});
@@ -137,12 +145,14 @@ GameObject* BuildCamera(Builder& b, MenuCameraPositions* poses) {
     GameObject* root = e.CreateObject("CameraPositions");
     for (const PoseAim& p : kPoses) {
         GameObject* pose = e.CreateObject(p.name, root);
-        pose->transform().SetPositionAndRotation(p.position, Quaternion::LookRotation(p.lookAt - p.position));
+        const Vector3 at = p.lookAt + (p.position - p.lookAt) * kPoseDistanceScale;
+        pose->transform().SetPositionAndRotation(at, Quaternion::LookRotation(p.lookAt - at));
         poses->Positions.emplace_back(pose);
     }
     GameObject* cam = e.CreateObject("MenuCamera");
     cam->SetTag(Camera::kMainCameraTag);
-    cam->AddComponent<Camera>()->fieldOfView = kCameraFov;
+    b.camera = cam->AddComponent<Camera>();
+    b.camera->fieldOfView = kCameraFov;
     cam->AddComponent<AudioListener>();
     cam->transform().SetPositionAndRotation(poses->Positions[States::MainMenu]->transform().position(),
                                             poses->Positions[States::MainMenu]->transform().rotation());
@@ -163,7 +173,10 @@ void BuildWorld(Builder& b) {
     AddMesh(e, platform, ProceduralMesh::Cylinder(3.2f, 0.2f, 48), kStand);
     GameObject* place = e.CreateObject("InstancePosition", stand);
     place->transform().SetLocalPosition({0.0f, 0.2f, 0.0f});
-    stand->AddComponent<MenuCarStand>()->InstancePosition = place;
+    b.stand = stand->AddComponent<MenuCarStand>();
+    b.stand->InstancePosition = place;
+    // The car shop decides which car stands here.
+    b.stand->showOnStart = false;
     GameObject* pivot = e.CreateObject("orbitCameraPivot");
     pivot->transform().SetPosition(kCarCentre);
     b.orbit->orbitCameraPivot = pivot;
@@ -311,13 +324,11 @@ void BuildCarSelection(Builder& b, GameObject* canvas) {
     CarViewOrbit& o = *b.orbit;
     GameObject* p = W::Panel(e, canvas, "CarSelectionPanel");
     b.menu->CarSelectionPanel = p;
-    GameObject* select = b.Placeholder(p, "carSelectionMenu", Line::Cars, Line::ChooseCar, false);
+    CarSelectionMenu* shop = BuildCarShop({e, b.menu, b.words, b.orbit, b.stand, b.camera}, p);
+    GameObject* select = shop->CarSelectionMenuUI.Get();
     o.carSelectionMenu = select;
     o.group = select->AddComponent<CanvasGroup>();
     Ref<CarViewOrbit> orbit(&o);
-    b.LocalButton(select, "OrbitViewButton", Line::OrbitView, kActionSpot, [orbit] {
-        if (CarViewOrbit* v = orbit.Get()) v->StartFadeIn();
-    });
     GameObject* around = W::Panel(e, p, "carOrbitMenu");
     o.carOrbitMenu = around;
     o.orbitGroup = around->AddComponent<CanvasGroup>();

@@ -47,7 +47,9 @@ void AddPart(Engine& e, GameObject* parent, const std::string& name, Mesh mesh, 
 }
 }  // namespace
 
-void MenuCarStand::Start() { ShowCar(SelectedCarName(engine())); }
+void MenuCarStand::Start() {
+    if (showOnStart) ShowCar(SelectedCarName(engine()));
+}
 
 std::string MenuCarStand::SelectedCarName(Engine& engine) {
     std::string first;

@@ -18,6 +18,8 @@ public:
 
     // Where the car is placed and parented.
     Ref<GameObject> InstancePosition;
+    // Shows the selected car when the scene starts (off when the car shop places the cars).
+    bool showOnStart = true;
 
     void Start() override;
 

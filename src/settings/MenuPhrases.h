@@ -65,6 +65,9 @@ inline constexpr int OpenABox = 58;
 inline constexpr int SwipeToTurn = 59;
 inline constexpr int EnjoyingGame = 60;
 inline constexpr int FreeRoam = 61;
-inline constexpr int Count = 62;
+inline constexpr int AllCars = 62;
+inline constexpr int Ok = 63;
+inline constexpr int Handling = 64;
+inline constexpr int Count = 65;
 
 }  // namespace smk::MenuPhrases

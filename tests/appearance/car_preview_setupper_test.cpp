@@ -35,6 +35,7 @@ TEST(CarPreviewSetupper, BadgesFollowOwnershipLevelAndCoins) {
         EXPECT_EQ(t->PriceUI->activeSelf(), c.price) << c.car;
         EXPECT_EQ(t->LevelUI->activeSelf(), c.level) << c.car;
         EXPECT_EQ(t->GripIcon->gameObject().activeSelf(), c.grip) << c.car;
+        EXPECT_EQ(t->OwnedUI->activeSelf(), c.grip) << c.car << ": the owned line stands with the grip badge";
         EXPECT_EQ(t->BackgroundImage->color, c.background) << c.car;
         EXPECT_EQ(t->PriceText->color, c.priceColour) << c.car;
         EXPECT_EQ(t->PriceIcon->color, c.priceColour) << c.car;

@@ -136,6 +136,7 @@ struct ShopScene {
             t->GripTypeIcons[0] = std::make_shared<Texture>("DriftBadge", 2, 2);
             t->GripTypeIcons[1] = std::make_shared<Texture>("GripBadge", 2, 2);
             t->SelectedMark = W::Node(e, tile, "SelectedMark", spot);
+            t->OwnedUI = W::Node(e, tile, "OwnedUI", spot);
             return tile;
         });
     }
