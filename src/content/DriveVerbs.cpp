@@ -9,6 +9,8 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/script/ScriptRunner.h"
+#include "engine/physics/Collider.h"
+#include "vehicle/CarCamera.h"
 #include "vehicle/CarController.h"
 #include "vehicle/VehicleRegistry.h"
 
@@ -116,6 +118,18 @@ void AddDriveVerbs(ScriptRunner& runner, Engine& engine) {
         if (!axis) return Answer::Fail("car-at takes x, y or z");
         if (!car) return Answer::Fail(kNoCar);
         return Answer::Of(static_cast<double>(Component3(car->transform().position(), *axis)));
+    });
+    // What the chase camera stands in: "open", "car" (the player's) or the object's name.
+    runner.AddQuery("camera-in", 0, [e](const Args&) -> Answer {
+        CarController* car = PlayerCar(*e);
+        auto* camera = e->FindObjectOfType<CarCamera>();
+        if (!car || !camera) return Answer::Fail("there is no chase camera and player car");
+        constexpr float kProbe = 0.1f;  // m: a camera this close to a surface sees through it
+        const auto inside = PhysicsWorld::Of(*e).OverlapSphere(camera->transform().position(), kProbe,
+                                                               LayerMask::Everything(), QueryTriggerInteraction::Ignore);
+        for (Collider* c : inside)
+            if (c->attachedRigidbody() == car->rigidbody()) return Answer::Of(std::string("car"));
+        return Answer::Of(inside.empty() ? std::string("open") : inside.front()->gameObject().name());
     });
     runner.AddQuery("car-rebound", 0, [e](const Args&) -> Answer {
         CarController* car = PlayerCar(*e);

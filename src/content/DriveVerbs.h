@@ -1,6 +1,7 @@
 #pragma once
 // Script verbs for driving tests of the player's car: put it somewhere on the map at a speed,
-// lift it for a drop, and read its velocity, position and how high it bounced on landing.
+// lift it for a drop, and read its velocity, position, how high it bounced on landing and what
+// the chase camera stands in.
 // See docs/scripting.md.
 namespace smk {
 
