@@ -16,9 +16,11 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ModelInstance.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ProceduralMesh.h"
 #include "engine/render/StandardShaders.h"
+#include "engine/resources/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -58,6 +60,10 @@ constexpr Color kBoxColour{0.95f, 0.7f, 0.15f, 1.0f};
 // framed for 40, so they stand this much farther from what they look at.
 constexpr float kCameraFov = 30.0f;
 constexpr float kPoseDistanceScale = 1.35f;
+constexpr float kBoxSize = 0.9f;
+constexpr const char* kGarageModel = "Models/World/Garage";
+constexpr const char* kBoxModel = "Models/World/MysteryBox";
+constexpr float kBoxModelCentre = 0.8f;  // the box model floats at this height
 constexpr float kPanelButtonWidth = 340.0f;
 constexpr float kButtonHeight = 72.0f;
 // A panel's way back sits bottom left, its own action bottom right.
@@ -165,12 +171,17 @@ void BuildWorld(Builder& b) {
     GameObject* sun = e.CreateObject("Sun");
     sun->transform().SetEulerAngles({50.0f, -30.0f, 0.0f});
     sun->AddComponent<Light>()->type = LightType::Directional;
-    AddMesh(e, e.CreateObject("Ground"), ProceduralMesh::Plane(60.0f, 60.0f), kGround);
+    // The showroom: the authored garage round the turntable, else a plain floor.
+    if (auto garage = Resources::Of(e).LoadModel(kGarageModel)) {
+        ModelLibrary::Of(e).Instantiate(garage);
+    } else {
+        AddMesh(e, e.CreateObject("Ground"), ProceduralMesh::Plane(60.0f, 60.0f), kGround);
+    }
 
     GameObject* stand = e.CreateObject("CarStand");
     GameObject* platform = e.CreateObject("CarStandPlatform", stand);
     platform->transform().SetLocalPosition({0.0f, 0.1f, 0.0f});
-    AddMesh(e, platform, ProceduralMesh::Cylinder(3.2f, 0.2f, 48), kStand);
+    if (!Resources::Of(e).LoadModel(kGarageModel)) AddMesh(e, platform, ProceduralMesh::Cylinder(3.2f, 0.2f, 48), kStand);
     GameObject* place = e.CreateObject("InstancePosition", stand);
     place->transform().SetLocalPosition({0.0f, 0.2f, 0.0f});
     b.stand = stand->AddComponent<MenuCarStand>();
@@ -183,7 +194,13 @@ void BuildWorld(Builder& b) {
 
     GameObject* box = e.CreateObject("MisteryBoxContainer");
     box->transform().SetPosition(kBoxPlace);
-    AddMesh(e, box, ProceduralMesh::Box({0.9f, 0.9f, 0.9f}), kBoxColour);
+    if (auto model = Resources::Of(e).LoadModel(kBoxModel)) {
+        GameObject* look = ModelLibrary::Of(e).Instantiate(model, box);
+        look->transform().SetLocalScale(Vector3::one * kBoxSize);
+        look->transform().SetLocalPosition({0.0f, -kBoxModelCentre * kBoxSize, 0.0f});
+    } else {
+        AddMesh(e, box, ProceduralMesh::Box({kBoxSize, kBoxSize, kBoxSize}), kBoxColour);
+    }
     b.menu->MisteryBoxContainer = box;
     b.menu->misteryBoxEffect = Effect(e, box, "misteryBoxEffect", Vector3::zero, true);
     b.menu->newLevelParticles = Effect(e, nullptr, "newLevelParticles", {0.0f, 2.2f, 0.0f}, false);

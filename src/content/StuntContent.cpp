@@ -17,9 +17,11 @@
 #include "engine/render/AnimatorController.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ModelInstance.h"
 #include "engine/render/ProceduralMesh.h"
 #include "engine/render/StandardShaders.h"
 #include "engine/resources/AudioClip.h"
+#include "engine/resources/Resources.h"
 #include "engine/resources/Texture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -55,6 +57,11 @@ constexpr float kEdgeInset = 1.5f;
 constexpr float kBoxAlong = 0.3f;
 constexpr float kResetAlong = 0.7f;
 constexpr float kGateAlong = 0.5f;
+constexpr const char* kCrateModel = "Models/World/Crate";
+constexpr float kCrateSize = 0.94f;  // the crate model's edge with its battens
+constexpr const char* kMysteryBoxModel = "Models/World/MysteryBox";
+constexpr float kMysteryBoxModelSize = 1.0f;
+constexpr float kMysteryBoxModelCentre = 0.8f;  // the model floats at this height
 
 GameObject* Panel(Engine& e, const char* name, GameObject* parent) {
     GameObject* g = e.CreateObject(name, parent);
@@ -190,6 +197,18 @@ void Visual(Engine& e, GameObject* obj, const Vector3& size, const Color& color)
     obj->AddComponent<MeshRenderer>(Renderer::MaterialList{StandardShaders::Of(e).Lit(color, obj->name())});
 }
 
+// The authored model of a prop, scaled to the collider's size: `modelSize` is the model's own size
+// and `modelCentre` the height of its centre above its origin. Without the model, a plain box.
+void ModelVisual(Engine& e, GameObject* obj, const char* path, float size, float modelSize, float modelCentre,
+                 const Color& fallback) {
+    auto model = Resources::Of(e).LoadModel(path);
+    GameObject* look = model ? ModelLibrary::Of(e).Instantiate(model, obj) : nullptr;
+    if (!look) return Visual(e, obj, {size, size, size}, fallback);
+    const float scale = size / modelSize;
+    look->transform().SetLocalScale(Vector3::one * scale);
+    look->transform().SetLocalPosition({0, -modelCentre * scale, 0});
+}
+
 // A box collider on the map; `visible` false leaves only the collider (a gate's opening).
 GameObject* HitObject(Engine& e, GameObject* parent, const std::string& name, const Vector3& at, float yaw,
                       const Vector3& size, const Color& color, bool trigger, bool visible = true) {
@@ -240,12 +259,15 @@ void PlaceOnRoad(Engine& e, GameObject* root, const RoadSegment& road, int index
     if (index % kResetEvery == 0) {
         const float edge = road.width / 2 - kEdgeInset;
         GameObject* prop = HitObject(e, root, "BreakProp_" + id, along(kResetAlong, edge, kPropSize / 2), f.yaw,
-                                     {kPropSize, kPropSize, kPropSize}, Color(0.85f, 0.15f, 0.1f, 1), false);
+                                     {kPropSize, kPropSize, kPropSize}, Color(0.85f, 0.15f, 0.1f, 1), false, false);
+        ModelVisual(e, prop, kCrateModel, kPropSize, kCrateSize, kCrateSize / 2, Color(0.85f, 0.15f, 0.1f, 1));
         AddHitPoint(prop, HitPoint::HitPointType::reset, false);
     }
     if (index % kBoxEvery == 0) {
         GameObject* box = HitObject(e, root, "MisteryBox_" + id, along(kBoxAlong, -road.width / 4, kBoxLift), f.yaw,
-                                    {kBoxSize, kBoxSize, kBoxSize}, Color(0.7f, 0.3f, 1.0f, 1), true);
+                                    {kBoxSize, kBoxSize, kBoxSize}, Color(0.7f, 0.3f, 1.0f, 1), true, false);
+        ModelVisual(e, box, kMysteryBoxModel, kBoxSize, kMysteryBoxModelSize, kMysteryBoxModelCentre,
+                    Color(0.7f, 0.3f, 1.0f, 1));
         AddHitPoint(box, HitPoint::HitPointType::MisteryBox, true);
     }
 }

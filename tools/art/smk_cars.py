@@ -186,7 +186,7 @@ def build_trim(c, top, m):
             for k in range(7):
                 a = math.radians(10 + 160 * k / 6)
                 at = (s * (hw + 0.015), y + math.sin(a) * ar, z + math.cos(a) * ar)
-                part.box((0.08, 0.07, 0.13), at, m["trim"], pitch=-(math.degrees(a) - 90))
+                part.box((0.07, 0.06, 0.21), at, m["trim"], pitch=-(math.degrees(a) - 90))
     return part.finish("Trim", smooth_angle=35.0)
 
 
@@ -216,7 +216,8 @@ def build_lamps(c, top, m):
     ny = top - c["nose"] - 0.1
     ty = top - c["tail"] - 0.1
     for s in (-1, 1):
-        part.box((0.36, 0.11, 0.08), (s * 0.32 * w, ny + 0.02, l / 2 - 0.05), m["head"], yaw=-s * 6)
+        # Tilted back with the nose so the lens lies on it rather than poking out of it.
+        part.box((0.34, 0.1, 0.14), (s * 0.31 * w, ny + 0.03, l / 2 - 0.08), m["head"], pitch=-25)
         part.box((0.36, 0.08, 0.05), (s * 0.32 * w, ty + 0.02, -l / 2 + 0.03), m["tail"])
     part.box((0.3 * w, 0.03, 0.03), (0, ty + 0.02, -l / 2 + 0.025), m["tail"])
     return part.finish("Lights", smooth_angle=20.0)

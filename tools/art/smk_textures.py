@@ -62,8 +62,9 @@ def to_u8(img):
 
 
 def asphalt(seed=1):
-    v = 0.55 * fractal(seed, 4, 4) + 0.45 * grain(seed + 10)
-    return colorize(v, (0.12, 0.12, 0.13), (0.3, 0.3, 0.31))
+    # Mostly fine aggregate; the broad patches stay faint so a tile's repeat is not seen.
+    v = 0.25 * fractal(seed, 4, 4) + 0.75 * grain(seed + 10)
+    return colorize(v, (0.16, 0.16, 0.17), (0.28, 0.28, 0.29))
 
 
 def asphalt_lanes():
@@ -73,8 +74,8 @@ def asphalt_lanes():
     v = u[:, None]
     white = np.array((0.86, 0.86, 0.82))
     wear = 0.75 + 0.25 * fractal(40, 8, 3)[..., None]
-    edge = ((u > 0.035) & (u < 0.055)) | ((u > 0.945) & (u < 0.965))
-    centre = (np.abs(u - 0.5) < 0.012)[None, :] & (v < 0.5)
+    edge = ((u > 0.04) & (u < 0.052)) | ((u > 0.948) & (u < 0.96))
+    centre = (np.abs(u - 0.5) < 0.006)[None, :] & (v < 0.5)
     mask = np.broadcast_to(edge[None, :], (SIZE, SIZE)) | centre
     img = np.where(mask[..., None], white * wear, img)
     return img

@@ -16,8 +16,8 @@ def _tex(textures, name):
 
 def tree_round(m):
     p = geo.Part()
-    p.cylinder(0.18, 2.6, (0, 1.3, 0), m["bark"], axis="y", segments=7, radius2=0.12)
-    for (x, y, z, r) in ((0, 3.4, 0, 1.6), (0.7, 2.9, 0.3, 1.1), (-0.6, 3.0, -0.4, 1.15), (0.1, 4.3, 0.1, 1.0)):
+    p.cylinder(0.18, 2.6, (0, 1.3, 0), m["bark"], axis="y", segments=6, radius2=0.12)
+    for (x, y, z, r) in ((0, 3.4, 0, 1.6), (0.75, 2.9, 0.35, 1.15), (-0.2, 4.2, -0.2, 1.1)):
         _blob(p, (x, y, z), r, m["leaves"])
     return p.finish("Tree", smooth_angle=60.0)
 
@@ -32,7 +32,7 @@ def tree_pine(m):
 
 def bush(m):
     p = geo.Part()
-    for (x, y, z, r) in ((0, 0.5, 0, 0.75), (0.55, 0.4, 0.2, 0.55), (-0.5, 0.42, -0.15, 0.55)):
+    for (x, y, z, r) in ((0, 0.5, 0, 0.75), (0.6, 0.4, 0.2, 0.55)):
         _blob(p, (x, y, z), r, m["leaves"])
     return p.finish("Bush", smooth_angle=60.0)
 
@@ -40,11 +40,11 @@ def bush(m):
 def _blob(p, at, r, mat):
     """A lumpy low-poly ball: two rings of a squashed sphere with jittered points."""
     rings = []
-    steps = [(-0.9, 0.35), (-0.45, 0.85), (0.1, 1.0), (0.6, 0.78), (0.92, 0.3)]
+    steps = [(-0.85, 0.45), (-0.2, 1.0), (0.45, 0.9), (0.9, 0.35)]
     for k, (yy, rr) in enumerate(steps):
         ring = []
-        for i in range(8):
-            a = 2 * math.pi * (i + 0.5 * (k % 2)) / 8
+        for i in range(7):
+            a = 2 * math.pi * (i + 0.5 * (k % 2)) / 7
             j = 1.0 + 0.12 * math.sin(7 * a + 3 * k)
             ring.append((at[0] + math.cos(a) * rr * r * j, at[1] + yy * r * 0.85, at[2] + math.sin(a) * rr * r * j))
         rings.append(ring)
@@ -172,20 +172,26 @@ def ramp(m):
 
 
 def garage(m):
-    """The menu's showroom: a round turntable in a dark room with light strips and panels."""
+    """The menu's showroom: a round turntable on a glossy floor in a ring of wall panels with light
+    strips between them, and a ring of ceiling lights."""
     p = geo.Part()
     p.cylinder(3.3, 0.18, (0, 0.09, 0), m["turntable"], axis="y", segments=48)
     p.cylinder(3.38, 0.06, (0, 0.03, 0), m["lightstrip"], axis="y", segments=48)
-    p.box((30, 0.1, 30), (0, -0.05, 0), m["floor"])
-    for i in range(12):
-        a = math.radians(-75 + 150 * i / 11)
-        x, z = math.sin(a) * 11, math.cos(a) * 11
+    p.box((34, 0.1, 34), (0, -0.05, 0), m["floor"])
+    panels, radius = 20, 12.5
+    width = 2 * math.pi * radius / panels
+    for i in range(panels):
+        a = 2 * math.pi * i / panels
+        x, z = math.sin(a) * radius, math.cos(a) * radius
         yaw = math.degrees(a)
-        p.box((3.0, 7.0, 0.3), (x, 3.5, z), m["wall"], yaw=yaw)
-        p.box((0.12, 5.5, 0.05), (x + math.cos(a) * 1.56, 3.4, z - math.sin(a) * 1.56 - 0.18 * math.cos(a)),
-              m["lightstrip"], yaw=yaw)
-    for x in (-4, 0, 4):
-        p.box((0.3, 0.08, 8), (x, 7.0, 2), m["lightstrip"])
+        p.box((width * 0.92, 6.0, 0.3), (x, 3.0, z), m["wall"], yaw=yaw)
+        b = a + math.pi / panels  # a light strip in each gap, a little in front of the wall
+        p.box((0.16, 5.0, 0.12), (math.sin(b) * (radius - 0.25), 3.0, math.cos(b) * (radius - 0.25)),
+              m["lightstrip"], yaw=math.degrees(b))
+        p.box((width * 0.92, 0.5, 0.32), (x, 0.25, z), m["trimdark"], yaw=yaw)
+    for i in range(8):
+        a = 2 * math.pi * i / 8
+        p.box((2.4, 0.08, 0.3), (math.sin(a) * 6, 6.2, math.cos(a) * 6), m["lightstrip"], yaw=math.degrees(a) + 90)
     return p.finish("Garage", smooth_angle=30.0)
 
 
@@ -209,8 +215,9 @@ def mats(textures):
         chevrons=geo.material("Chevrons", (1, 1, 1), rough=0.6, texture=_tex(textures, "Chevrons")),
         turntable=geo.material("Turntable", (0.18, 0.18, 0.2), rough=0.3, metal=0.5),
         lightstrip=geo.material("LightStrip", (0.9, 0.95, 1.0), emit=(0.8, 0.9, 1.0)),
-        floor=geo.material("GarageFloor", (0.1, 0.1, 0.11), rough=0.25),
-        wall=geo.material("GarageWall", (0.16, 0.17, 0.2), rough=0.7),
+        floor=geo.material("GarageFloor", (0.2, 0.2, 0.22), rough=0.2),
+        wall=geo.material("GarageWall", (0.34, 0.36, 0.42), rough=0.7),
+        trimdark=geo.material("GarageSkirting", (0.08, 0.08, 0.09), rough=0.5),
     )
 
 

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "content/map/EdgeCushion.h"
+#include "content/map/MapDressing.h"
 #include "content/map/MapMeshes.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
@@ -51,22 +52,28 @@ void AddVisual(Engine& e, GameObject* obj, std::shared_ptr<Mesh> mesh, const Col
     obj->AddComponent<MeshRenderer>(Renderer::MaterialList{StandardShaders::Of(e).Lit(color, obj->name())});
 }
 
-GameObject* SurfaceObject(Engine& e, GameObject* root, MapSurface surface, const SurfaceGeometry& g) {
+// The surface's collider, drawn with its textured look (`look`: the surface without the asphalt
+// roads, which the dressing draws with their markings).
+GameObject* SurfaceObject(Engine& e, GameObject* root, MapSurface surface, const SurfaceGeometry& g,
+                          const SurfaceGeometry& look) {
     GameObject* obj = e.CreateObject(std::string("Surface_") + SurfaceMaterialName(surface), root);
-    AddVisual(e, obj, g.ToMesh(obj->name()), SurfaceColor(surface));
+    if (!look.empty()) {
+        obj->AddComponent<MeshFilter>(look.ToMesh(obj->name()));
+        obj->AddComponent<MeshRenderer>(Renderer::MaterialList{MapDressing::SurfaceLook(e, surface)});
+    }
     auto* col = obj->AddComponent<MeshCollider>();
     col->SetSharedMesh(g.ToPhysicsMesh());
     col->SetSharedMaterial(MapBuilder::SurfaceMaterial(e, surface));
     return obj;
 }
 
+// A solid block; `drawn` false leaves its look to the dressing (the buildings).
 void AddBox(Engine& e, GameObject* parent, const std::string& name, const MapBlock& b,
-            std::shared_ptr<PhysicsMaterial> material) {
+            std::shared_ptr<PhysicsMaterial> material, bool drawn = true) {
     GameObject* obj = e.CreateObject(name, parent);
     obj->transform().SetPosition({b.center.x, b.center.y + b.size.y / 2.f, b.center.z});
     obj->transform().SetEulerAngles({0, b.yawDegrees, 0});
-    auto mesh = std::make_shared<Mesh>(ProceduralMesh::Box(b.size));
-    AddVisual(e, obj, mesh, b.color);
+    if (drawn) AddVisual(e, obj, std::make_shared<Mesh>(ProceduralMesh::Box(b.size)), b.color);
     auto* col = obj->AddComponent<BoxCollider>();
     col->SetSize(b.size);
     if (material) col->SetSharedMaterial(std::move(material));
@@ -119,22 +126,34 @@ BuiltMap MapBuilder::Build(Engine& e, const MapData& map) {
     Engine::BuildScope scope(e);
     built.root = e.CreateObject("OpenMap");
 
-    std::array<SurfaceGeometry, 3> surfaces;
+    std::array<SurfaceGeometry, 3> surfaces, looks;
     surfaces[static_cast<int>(MapSurface::OffRoad)].AddGround(map.groundHalfSize);
-    for (auto& r : map.roads) surfaces[static_cast<int>(r.surface)].AddRoad(r);
+    looks[static_cast<int>(MapSurface::OffRoad)].AddGround(map.groundHalfSize);
+    for (auto& r : map.roads) {
+        surfaces[static_cast<int>(r.surface)].AddRoad(r);
+        if (r.surface != MapSurface::Asphalt) looks[static_cast<int>(r.surface)].AddRoad(r);
+    }
     std::vector<const MapArea*> raised;
     for (auto& a : map.areas) {
         if (a.center.y > kRaisedArea) {
             raised.push_back(&a);
         } else {
             surfaces[static_cast<int>(a.surface)].AddArea(a);
+            looks[static_cast<int>(a.surface)].AddArea(a);
         }
     }
-    for (auto& r : map.ramps) surfaces[static_cast<int>(MapSurface::Concrete)].AddRamp(r);
-    for (auto& b : map.banks) surfaces[static_cast<int>(b.surface)].AddBank(b);
+    for (auto& r : map.ramps) {
+        surfaces[static_cast<int>(MapSurface::Concrete)].AddRamp(r);
+        looks[static_cast<int>(MapSurface::Concrete)].AddRamp(r);
+    }
+    for (auto& b : map.banks) {
+        surfaces[static_cast<int>(b.surface)].AddBank(b);
+        looks[static_cast<int>(b.surface)].AddBank(b);
+    }
     for (int s = 0; s < 3; ++s) {
         if (surfaces[static_cast<size_t>(s)].empty()) continue;
-        SurfaceObject(e, built.root, static_cast<MapSurface>(s), surfaces[static_cast<size_t>(s)]);
+        SurfaceObject(e, built.root, static_cast<MapSurface>(s), surfaces[static_cast<size_t>(s)],
+                      looks[static_cast<size_t>(s)]);
         built.triangleCount += surfaces[static_cast<size_t>(s)].triangleCount();
     }
     // Raised areas (the hill's top) are solid blocks whose top is the driving surface.
@@ -144,7 +163,7 @@ BuiltMap MapBuilder::Build(Engine& e, const MapData& map) {
         AddBox(e, built.root, "Hill_" + std::to_string(i), hill, SurfaceMaterial(e, a.surface));
     }
     GameObject* town = e.CreateObject("Buildings", built.root);
-    for (size_t i = 0; i < map.blocks.size(); ++i) AddBox(e, town, "Building_" + std::to_string(i), map.blocks[i], nullptr);
+    for (size_t i = 0; i < map.blocks.size(); ++i) AddBox(e, town, "Building_" + std::to_string(i), map.blocks[i], nullptr, false);
     GameObject* walls = e.CreateObject("Walls", built.root);
     for (size_t i = 0; i < map.walls.size(); ++i) AddBox(e, walls, "Wall_" + std::to_string(i), map.walls[i], nullptr);
     GameObject* barriers = e.CreateObject("Barriers", built.root);
@@ -155,6 +174,7 @@ BuiltMap MapBuilder::Build(Engine& e, const MapData& map) {
         cushion->halfSize = map.groundHalfSize;
         cushion->depth = std::min(map.edgeCushion, map.groundHalfSize);
     }
+    built.dressingDraws = MapDressing::Dress(e, built.root, map);
     GameObject* spawns = e.CreateObject("SpawnPoints", built.root);
     for (size_t i = 0; i < map.spawns.size(); ++i) {
         GameObject* sp = e.CreateObject("SpawnPoint_" + std::to_string(i), spawns);

@@ -2,7 +2,7 @@
 // Builds the open map's scene objects from its data: a mesh and a static triangle collider per
 // surface (so a wheel's ground hit tells road from off-road by the collider's material), boxes
 // for the buildings, walls and barriers, wedges for the ramps, slopes for the banks, and the
-// spawn points.
+// spawn points; dressed with models and textures by MapDressing.
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +20,7 @@ struct BuiltMap {
     std::vector<GameObject*> spawnPoints;
     float outOfMapHeight = 0.f;
     int triangleCount = 0;  // of the static colliders
+    int dressingDraws = 0;  // batched objects of the map's dressing
 };
 
 class MapBuilder {
