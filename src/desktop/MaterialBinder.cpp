@@ -14,10 +14,7 @@ void BindLamps(GlProgram& p, const FrameLighting& l) {
     p.Set("uLightCount", n);
     for (int i = 0; i < n; ++i) {
         const Lamp& lamp = l.lamps[static_cast<size_t>(i)];
-        // Appended, not "[" + text: GCC 12 at -O3 reports a false overlap (-Wrestrict) for that.
-        std::string idx = "[";
-        idx += std::to_string(i);
-        idx += ']';
+        const std::string idx = "[" + std::to_string(i) + "]";
         p.Set("uLightPos" + idx, Vector4(lamp.position, lamp.range));
         p.Set("uLightColor" + idx, lamp.color);
         p.Set("uLightSpot" + idx, Vector4(lamp.direction, lamp.cosHalfAngle));

@@ -1,7 +1,5 @@
 #include "menu/LevelUpAnimation.h"
 
-#include <string>
-
 #include "engine/core/Engine.h"
 #include "engine/math/NumberFormat.h"
 #include "engine/render/ParticleSystem.h"
@@ -28,15 +26,6 @@ void SetPanelBars(MainMenuManager& m, float fill) {
     SetOpacity(m.playerLevelFillAnimationPanelGlow, fill);
     SetOpacity(m.playerLevelHaloGlow, fill);
 }
-
-// "+amount" and its unit. Built by appending: GCC 12 at -O3 reports a false overlap (-Wrestrict)
-// for a literal placed in front of a temporary string.
-std::string Reward(const std::string& amount, const std::string& unit) {
-    std::string text = "+";
-    text += amount;
-    text += unit;
-    return text;
-}
 }  // namespace
 
 Routine Play(MainMenuManager& menu) {
@@ -44,8 +33,8 @@ Routine Play(MainMenuManager& menu) {
     const std::int64_t coins = menu.GrantLevelUpRewards();
     co_await WaitForSeconds(kPanelDelaySeconds);
     // The reward lines are written once the localization has chosen its language.
-    SetText(menu.playerLevelRewardAText, Reward(FormatN0(menu.newLevelDiff), menu.MisteryBoxRewardLabel()));
-    SetText(menu.playerLevelRewardBText, Reward(FormatN0(static_cast<long long>(coins)), "$"));
+    SetText(menu.playerLevelRewardAText, "+" + FormatN0(menu.newLevelDiff) + menu.MisteryBoxRewardLabel());
+    SetText(menu.playerLevelRewardBText, "+" + FormatN0(static_cast<long long>(coins)) + "$");
     menu.OpenIncreasedLevelAnimationPanel();
     SetText(menu.playerLevelTextAnimationPanel, FormatN0(menu.GetPlayerLevel()));
     menu.PlayMenuSound(MainMenuManager::kSoundLevelUpPanel);

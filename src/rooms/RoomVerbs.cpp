@@ -221,13 +221,8 @@ void AddRoomQueries(ScriptRunner& runner, const std::shared_ptr<VerbState>& st) 
     runner.AddQuery("room-rpc-last", 1, [st](const Args& a) -> Answer {
         const auto& calls = st->rpcs[a[0]];
         if (calls.empty()) return Answer::Fail("no call " + a[0] + " received");
-        // Appended, not "from " + text: GCC 12 at -O3 reports a false overlap (-Wrestrict) for that.
-        std::string text = "from ";
-        text += std::to_string(calls.back().senderActor);
-        for (const auto& p : calls.back().params) {
-            text += ' ';
-            text += RpcArgToText(p);
-        }
+        std::string text = "from " + std::to_string(calls.back().senderActor);
+        for (const auto& p : calls.back().params) text += " " + RpcArgToText(p);
         return Answer::Of(text);
     });
 }
