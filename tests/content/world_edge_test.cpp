@@ -24,30 +24,38 @@ struct EdgeRun {
     float hardest = 0.0f;       // m/s² of the hardest change of horizontal speed in one step
 };
 
+// The open map as shipped with one catalogue car on it, driven by the test.
+struct EdgeScene {
+    EdgeScene(const char* carName, const Vector3& at, float yaw) : engine({1, false}) {
+        engine.services().Set<ISavedStore>(std::make_shared<MemorySavedStore>());
+        Resources::Of(engine).SetAssetsRoot(std::string(SMK_SOURCE_DIR) + "/assets");
+        GameData::Register(engine, std::string(SMK_SOURCE_DIR) + "/assets/catalogue.json");
+        CarTemplates::Register(engine);
+        std::string error;
+        EXPECT_TRUE(MapBuilder::Load(engine, "open_map", data, error)) << error;
+        MapBuilder::Build(engine, data);
+        auto tpl = Resources::Of(engine).LoadTemplate(std::string(CarTemplates::kCarsFolder) + carName);
+        car = tpl ? VehicleRegistry::Of(engine).SpawnPlayerVehicle(*tpl, at, Quaternion::Euler(0.0f, yaw, 0.0f)) : nullptr;
+        if (car) car->canControl = false;
+    }
+    Engine engine;
+    MapData data;
+    CarController* car = nullptr;
+};
+
 // Drives the car at `kmh` straight at the northern edge (or at `angle` degrees to it), lets go of
 // the pedals as it reaches the berm, and watches for `seconds`.
 EdgeRun HitTheEdge(const char* carName, float kmh, float angle, double seconds) {
     using namespace car_test;
-    Engine engine({1, false});
-    engine.services().Set<ISavedStore>(std::make_shared<MemorySavedStore>());
-    Resources::Of(engine).SetAssetsRoot(std::string(SMK_SOURCE_DIR) + "/assets");
-    GameData::Register(engine, std::string(SMK_SOURCE_DIR) + "/assets/catalogue.json");
-    CarTemplates::Register(engine);
-    MapData data;
-    std::string error;
-    EXPECT_TRUE(MapBuilder::Load(engine, "open_map", data, error)) << error;
-    MapBuilder::Build(engine, data);
-    const float edge = data.groundHalfSize;
-    auto tpl = Resources::Of(engine).LoadTemplate(std::string(CarTemplates::kCarsFolder) + carName);
-    const Vector3 start{200.0f, 0.1f, edge - MapGenerator::kBermWidth - 60.0f};
-    CarController* car =
-        VehicleRegistry::Of(engine).SpawnPlayerVehicle(*tpl, start, Quaternion::Euler(0.0f, angle, 0.0f));
+    const float edge = MapGenerator::kGroundHalfSize;
+    EdgeScene scene(carName, {200.0f, 0.1f, edge - MapGenerator::kBermWidth - 60.0f}, angle);
+    Engine& engine = scene.engine;
+    CarController* car = scene.car;
     EdgeRun run;
     if (!car) {
         ADD_FAILURE() << "no car " << carName;
         return run;
     }
-    car->canControl = false;
     engine.Step(50, kStep);
     car->rigidbody()->SetVelocity(car->transform().forward() * (kmh * kKmh));
     const float bermFoot = edge - MapGenerator::kBermWidth;
@@ -91,6 +99,19 @@ TEST_P(WorldEdge, TurnsTheCarBackIntoTheMap) {
     EXPECT_LT(r.hardest, 55.0f);
     // Not pinned: the car has left the berm and the barrier behind by the end.
     EXPECT_GT(r.finalDistance, MapGenerator::kBermWidth);
+}
+
+// A car left standing on the berm against the barrier, sideways or nose first, rolls back down
+// into the map by itself.
+TEST(WorldEdgeAtRest, ACarLeftAgainstTheBarrierRollsBackIntoTheMap) {
+    const float edge = MapGenerator::kGroundHalfSize;
+    for (float yaw : {0.0f, 90.0f}) {
+        EdgeScene scene("Kestrel", {-300.0f, 4.5f, edge - 3.0f}, yaw);
+        ASSERT_NE(scene.car, nullptr);
+        scene.engine.Step(10 * car_test::kStepsPerSecond, car_test::kStep);
+        EXPECT_LT(scene.car->transform().position().z, edge - MapGenerator::kBermWidth) << "heading " << yaw;
+        EXPECT_GT(scene.car->transform().up().y, 0.9f);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, WorldEdge,
