@@ -22,6 +22,7 @@
 #include "engine/core/Engine.h"
 #include "engine/resources/Resources.h"
 #include "apps/GameSetup.h"
+#include "engine/script/JsonText.h"
 #include "engine/script/ScriptRunner.h"
 
 namespace smk {
@@ -138,7 +139,8 @@ int RunInWindow(Engine& engine, SdlWindow& window, const CommandLine& cl, std::o
     if (!cl.quality.empty()) {
         const auto level = render_quality::Parse(cl.quality);
         if (!level) {
-            out << "{\"ok\":false,\"error\":\"no quality level '" << cl.quality << "'\"}\n";
+            const std::string why = "no quality level '" + cl.quality + "'";
+            out << JsonText(nlohmann::json{{"ok", false}, {"error", why}}) << "\n";
             return 2;
         }
         renderer.SetQuality(*level);

@@ -19,6 +19,7 @@
 #include "engine/core/Engine.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Texture.h"
+#include "engine/script/JsonText.h"
 #include "menu/GameData.h"
 
 namespace smk {
@@ -98,7 +99,7 @@ int Render(const Options& o, const std::string& assets) {
             ++failed;
             continue;
         }
-        std::cout << "{\"car\":\"" << car << "\",\"icon\":\"" << path << "\"}\n";
+        std::cout << JsonText(nlohmann::json{{"car", car}, {"icon", path}}) << "\n";
     }
     engine.Quit();
     return failed == 0 ? 0 : 1;

@@ -28,9 +28,15 @@ if(SMK_XVFB_RUN AND TARGET desktop_render_test)
                    --width 1280 --height 720)
   set_tests_properties(desktop_boot_keeps_the_players_window_under_xvfb PROPERTIES
                        PASS_REGULAR_EXPRESSION "\"width\":1280,\"height\":720" TIMEOUT 300 RESOURCE_LOCK xvfb)
+  # A quality level that is not one is named in the error line, quoted as JSON quotes it.
+  add_test(NAME desktop_unknown_quality_is_named_in_clean_json_under_xvfb
+           COMMAND ${smk_xvfb} $<TARGET_FILE:smokeline> --quality "ultra\"max" --frames 1 --store :memory: --windowed)
+  set_tests_properties(desktop_unknown_quality_is_named_in_clean_json_under_xvfb PROPERTIES
+                       PASS_REGULAR_EXPRESSION "\"error\":\"no quality level 'ultra\\\\\"max'\"" TIMEOUT 300
+                       RESOURCE_LOCK xvfb)
   if(SMK_SANITIZE)
     # Mesa and SDL's D-Bus helper keep allocations past exit from modules already unloaded.
     set_tests_properties(desktop_smokeline_screenshot_under_xvfb desktop_boot_keeps_the_players_window_under_xvfb
-                         PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+                         desktop_unknown_quality_is_named_in_clean_json_under_xvfb PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
   endif()
 endif()
