@@ -38,7 +38,8 @@ constexpr float kTileSpacing = 14.f;
 constexpr float kRowPadding = 8.f;
 constexpr float kRowWidth = 980.f;
 constexpr Color kTileColour{0.1f, 0.1f, 0.12f, 0.85f};
-constexpr Color kRowColour{0.05f, 0.05f, 0.07f, 0.35f};
+// The row itself is not drawn: the tiles stand on the picture, and drags on them scroll it.
+constexpr Color kRowColour{0.0f, 0.0f, 0.0f, 0.0f};
 constexpr Color kSelectedColour{1.0f, 0.42f, 0.1f, 1.0f};
 
 void Sky(Engine& e) {

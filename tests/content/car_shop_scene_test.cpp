@@ -1,0 +1,196 @@
+// The menu scene's Cars panel: the shop's fields point at widgets named after them, its labels
+// come in the five languages, and a player can step, pick from the list, be refused and buy with
+// the headless runner's touches.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "content/MenuScene.h"
+#include "content/Scenes.h"
+#include "core/SavedStateKeys.h"
+#include "engine/core/Device.h"
+#include "engine/core/Engine.h"
+#include "engine/net/HttpClient.h"
+#include "engine/render/Camera.h"
+#include "engine/resources/Resources.h"
+#include "engine/script/ScriptRunner.h"
+#include "engine/store/SqliteSavedStore.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "menu/CarSelectionMenu.h"
+#include "menu/GameData.h"
+#include "menu/MainMenuManager.h"
+#include "menu/MenuCarStand.h"
+#include "settings/GameSettings.h"
+#include "settings/MenuPhrases.h"
+
+namespace smk {
+namespace {
+
+namespace Keys = SavedStateKeys;
+constexpr double kFrame = 1.0 / 60.0;
+
+class OfflineHttpClient final : public IHttpClient {
+public:
+    std::shared_ptr<HttpRequest> Get(const std::string& url) override {
+        auto r = std::make_shared<HttpRequest>(url);
+        r->Complete(HttpResponse{true, 0, {}, "no network"});
+        return r;
+    }
+};
+
+struct ShopSession {
+    Engine engine{EngineOptions{13, false}};
+    std::shared_ptr<SqliteSavedStore> store = std::make_shared<SqliteSavedStore>(":memory:", engine.log());
+    std::shared_ptr<HeadlessDevice> device = std::make_shared<HeadlessDevice>();
+    std::ostringstream out;
+    ScriptRunner runner{engine, out};
+    const std::string assets = std::string(SMK_SOURCE_DIR) + "/assets";
+
+    explicit ShopSession(const std::string& language = "English") {
+        engine.services().Set<ISavedStore>(store);
+        engine.services().Set<IHttpClient>(std::make_shared<OfflineHttpClient>());
+        engine.services().Set<IDevice>(device);
+        device->language = language;
+        Resources::Of(engine).SetAssetsRoot(assets);
+        engine.services().Set<GameSettings>(
+            std::make_shared<GameSettings>(GameSettings::LoadFiles({assets + "/settings.json"}, engine.log())));
+        GameData::Register(engine, assets + "/catalogue.json");
+        RegisterScenes(engine);
+        for (int index : {MainMenuManager::kSinglePlayerSceneIndex, MainMenuManager::kLobbySceneIndex})
+            if (!engine.scenes().FindByIndex(index))
+                engine.scenes().Register("Drive" + std::to_string(index), index, [](Engine&) {});
+        store->SetInt(Keys::kPlayerLevel, 1);
+    }
+    CarSelectionMenu& Open() {
+        engine.scenes().LoadScene(MenuScene::kName);
+        engine.Step(2, kFrame);
+        return *MainMenuManager::Instance->GetComponent<CarSelectionMenu>();
+    }
+    int Run(const std::string& script) { return runner.RunText(script); }
+    std::string TextOf(const std::string& name) const {
+        GameObject* g = engine.FindIncludingInactive(name);
+        Text* t = g ? g->GetComponentInChildren<Text>(true) : nullptr;
+        return t ? t->text : "<missing " + name + ">";
+    }
+    // Field `column` of line `line` of the shipped menu texts.
+    std::string Phrase(int line, int column) const {
+        std::ifstream in(assets + "/Localization/Text/Menu.txt");
+        std::string text;
+        for (int i = 0; i <= line && std::getline(in, text); ++i) {
+        }
+        std::stringstream fields(text);
+        std::string field;
+        for (int i = 0; i <= column && std::getline(fields, field, '/'); ++i) {
+        }
+        return field;
+    }
+};
+
+template <class T>
+std::string NameOf(const Ref<T>& r) {
+    return r ? r->gameObject().name() : std::string("<unset>");
+}
+std::string NameOf(const Ref<GameObject>& r) { return r ? r->name() : std::string("<unset>"); }
+
+TEST(CarShopScene, EveryFieldOfTheShopPointsAtAWidgetNamedAfterIt) {
+    ShopSession s;
+    CarSelectionMenu& shop = s.Open();
+    const std::vector<std::pair<std::string, std::string>> fields{
+        {"BuyCarButton", NameOf(shop.BuyCarButton)},
+        {"BuyCarPrice", NameOf(shop.BuyCarPrice)},
+        {"CarDiscountPanel", NameOf(shop.CarDiscountPanel)},
+        {"CarOriginalPrice", NameOf(shop.CarOriginalPrice)},
+        {"CarDiscount", NameOf(shop.CarDiscount)},
+        {"PlayerCoinText", NameOf(shop.PlayerCoinText)},
+        {"PlayerCoinTextInCarPreview", NameOf(shop.PlayerCoinTextInCarPreview)},
+        {"NotEnoughtLevelPanel", NameOf(shop.NotEnoughtLevelPanel)},
+        {"NotEnoughtLevelText", NameOf(shop.NotEnoughtLevelText)},
+        {"LowPanels", NameOf(shop.LowPanels)},
+        {"CarGripImage", NameOf(shop.CarGripImage)},
+        {"WarningMessageUI", NameOf(shop.WarningMessageUI)},
+        {"WarningMessageText", NameOf(shop.WarningMessageText)},
+        {"CarPreviewIconContainer", NameOf(shop.CarPreviewIconContainer)},
+        {"carSelectionMenu", NameOf(shop.CarSelectionMenuUI)},
+        {"CarPreviewMenu", NameOf(shop.CarPreviewMenuUI)},
+        {"MenuCamera", NameOf(shop.MenuCamera)},
+        {"CarStand", NameOf(shop.Stand)},
+    };
+    for (const auto& [expected, actual] : fields) EXPECT_EQ(actual, expected);
+    EXPECT_TRUE(shop.BuyCarButtonIcon && shop.BuyCarButtonIcon->sprite) << "the coin picture";
+    EXPECT_TRUE(shop.GripIcon && shop.DriftIcon && shop.OriginalCarPreviewUI && shop.BuyCarEffect);
+    EXPECT_EQ(shop.NumberOfCarsAvailable, 8);
+    EXPECT_EQ(shop.CarPreviewIconContainer->childCount(), 8u) << "a tile per catalogue car";
+}
+
+TEST(CarShopScene, LabelsInEveryLanguage) {
+    const std::vector<std::string> languages{"English", "Italian", "French", "Dutch", "Portuguese"};
+    for (size_t column = 0; column < languages.size(); ++column) {
+        ShopSession s(languages[column]);
+        s.Open();
+        const int c = static_cast<int>(column);
+        EXPECT_EQ(s.TextOf("AllCarsButton"), s.Phrase(MenuPhrases::AllCars, c)) << languages[column];
+        EXPECT_EQ(s.TextOf("CarGripButton"), s.Phrase(MenuPhrases::Handling, c)) << languages[column];
+        EXPECT_EQ(s.TextOf("CloseWarningMessageButton"), s.Phrase(MenuPhrases::Ok, c)) << languages[column];
+        EXPECT_EQ(s.TextOf("BuyCarButtonLabel"), s.Phrase(MenuPhrases::Buy, c)) << languages[column];
+        EXPECT_FALSE(s.TextOf("AllCarsButton").empty()) << languages[column];
+    }
+}
+
+TEST(CarShopScene, StepPickBeRefusedAndBuyByTouch) {
+    ShopSession s;
+    s.store->SetInt(Keys::kCoins, 12399);
+    const int code = s.Run(R"(
+        load MenuTOLM
+        step 3s
+        click CarsButton
+        step 1s
+        expect get shop.carName == Kestrel
+        click PreviousCarButton
+        expect get shop.carName == Falcon
+        expect visible NotEnoughtLevelPanel == true
+        expect visible BuyCarButton == false
+        click NextCarButton
+        click NextCarButton
+        expect get shop.carName == Ronin
+        expect text BuyCarPrice == 12,400
+        expect color BuyCarPrice == 1.000,0.000,0.000,1.000
+        click BuyCarButton
+        expect visible WarningMessageUI == true
+        expect text WarningMessageText == "Not enough coins!"
+        expect get menu.lastSound == 6
+        expect saved-int Coins == 12399
+        click CloseWarningMessageButton
+        expect visible carSelectionMenu == true
+        click AllCarsButton
+        step 2f
+        expect visible CarPreviewMenu == true
+        expect text PlayerCoinTextInCarPreview == 12,399
+        click CarPreview_Bison
+        expect get shop.carName == Bison
+        expect get menu.lastSound == 1
+        expect visible CarPreviewMenu == false
+        save Coins int 12400
+        click AllCarsButton
+        step 2f
+        click CarPreview_Ronin
+        expect get shop.carName == Ronin
+        click BuyCarButton
+        expect get shop.owned == true
+        expect saved-int Coins == 0
+        expect saved-string CarName == Ronin
+        expect visible LowPanels == true
+        click CarGripButton
+        expect saved-int Ronin_Grip == 1
+        click carSelectionMenuBackButton
+        expect get menu.panel == MainPanel
+        expect get shop.carName == Ronin
+    )");
+    EXPECT_EQ(code, 0) << s.out.str();
+}
+
+}  // namespace
+}  // namespace smk
