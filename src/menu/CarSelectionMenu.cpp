@@ -195,11 +195,12 @@ void CarSelectionMenu::UpdateTheCar() {
 }
 
 void CarSelectionMenu::PlaceModel(const CarClass& e) {
-    // One model at a time: the one shown before goes first.
-    if (GameObject* old = Car.Get()) engine().Destroy(old);
-    Car.Reset();
+    // One model at a time: the one shown before goes first (the stand removes its own).
     GameObject* placed = nullptr;
-    if (MenuCarStand* stand = Stand.Get()) {
+    MenuCarStand* stand = Stand.Get();
+    if (GameObject* old = Car.Get(); old && !stand) engine().Destroy(old);
+    Car.Reset();
+    if (stand) {
         placed = stand->ShowCar(e.CarName);
     } else if (auto tpl = Resources::Of(engine()).LoadTemplate(MenuCarStand::kMenuVehiclesFolder + e.CarName)) {
         GameObject* parent = InstancePosition.Get();
