@@ -5,10 +5,13 @@
 #include <fstream>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "core/SavedStateKeys.h"
 #include "engine/core/Device.h"
 #include "engine/core/Engine.h"
 #include "engine/resources/Resources.h"
+#include "engine/script/ScriptRunner.h"
 #include "engine/store/MemorySavedStore.h"
 #include "engine/ui/Text.h"
 #include "settings/Localization.h"
@@ -147,6 +150,21 @@ std::vector<std::string> Lines(const std::string& text) {
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
+}
+
+TEST(Localization, APhraseFileInLatin1ReadsBackAsCleanJsonWithTheReplacementMark) {
+    // The Italian column saved by an editor in Latin-1: its e-grave is the single byte 0xE8.
+    LocalizationScene s("Coffee/Caff\xE8/Caf\xE9/Koffie/Caf\xE9\n");
+    s.device->language = "Italian";
+    s.Label(0);
+    s.Start();
+    std::ostringstream out;
+    ScriptRunner runner(s.engine, out);
+    ASSERT_EQ(runner.RunText("text Label0\n"), 0) << out.str();
+    std::string line = out.str();
+    line.pop_back();  // the line's end
+    ASSERT_TRUE(nlohmann::json::accept(line)) << line;
+    EXPECT_EQ(nlohmann::json::parse(line)["value"], "Caff\xEF\xBF\xBD");
 }
 
 TEST(MenuTexts, EveryLineHoldsAPhraseInAllFiveLanguages) {
