@@ -14,6 +14,8 @@ void BehaviourPreset::ApplyTo(CarController& car) const {
     car.ABS = ABS;
     car.ESP = ESP;
     car.TCS = TCS;
+    car.tcsMaxSpeed = tcsMaxSpeed;
+    car.tcsSlideAngle = tcsSlideAngle;
     car.counterSteering = counterSteering;
     car.counterSteeringFactor = counterSteeringFactor;
     car.frontSidewaysGrip = frontSidewaysGrip;
@@ -21,6 +23,7 @@ void BehaviourPreset::ApplyTo(CarController& car) const {
     car.forwardGrip = forwardGrip;
     car.driftSpeedKeep = driftSpeedKeep;
     car.handbrakeYawAssist = handbrakeYawAssist;
+    car.handbrakePathFollow = handbrakePathFollow;
     car.antiRollFactor = antiRollFactor;
     if (Rigidbody* rb = car.rigidbody()) rb->SetAngularDrag(angularDrag);
 }

@@ -22,6 +22,10 @@ struct BehaviourPreset {
     bool ABS = true;
     bool ESP = false;
     bool TCS = true;
+    // TCS works only below this speed (km/h): a launch that bites, and wheelspin for a slide above it.
+    float tcsMaxSpeed = 1.0e6f;
+    // TCS lets go while the car slides more than this (degrees), so the throttle holds a slide.
+    float tcsSlideAngle = 180.0f;
     // Counter-steering: the front wheels turn into a slide by this share of the drift angle.
     bool counterSteering = false;
     float counterSteeringFactor = 0.5f;
@@ -36,6 +40,9 @@ struct BehaviourPreset {
     // Turn (rad/s² at full steer) added while the handbrake is pulled, so the tail comes round
     // when the player asks for it; the added turn stops at kMaxAssistYawRate.
     float handbrakeYawAssist = 0.0f;
+    // While the handbrake is pulled (and for a moment after), the path follows this share of the
+    // body's turn, so a handbrake turn turns the car's way and not just its nose.
+    float handbrakePathFollow = 0.0f;
     // Multiplier on the car's anti-roll bars.
     float antiRollFactor = 1.0f;
 

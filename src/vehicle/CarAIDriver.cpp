@@ -24,8 +24,6 @@ constexpr float kBrakeDeadband = 1.0f;
 // How far ahead (points, and metres beyond the braking distance) the corners are read.
 constexpr int kCornersAhead = 8;
 constexpr float kCornerHorizon = 40.0f;
-// Below this speed (m/s) a car that has a point behind it is turning round to it, not past it.
-constexpr float kMissSpeed = 2.0f;
 // An obstacle is kept this far (m) from the car's nose.
 constexpr float kObstacleGap = 3.0f;
 constexpr float kCrawlSpeed = 2.0f;  // m/s it creeps round an obstacle at
@@ -128,7 +126,9 @@ bool CarAIDriver::Aim(const CarController& car, float dt, Vector3& aim, float& s
     if (end) return false;
     // A point left behind while driving on is a missed one.
     const Vector3 local = car.transform().InverseTransformPoint(route->At(currentWaypointIndex));
-    const bool behind = local.z < 0.0f && std::fabs(car.forwardSpeed()) > kMissSpeed && !reversing();
+    const bool far = Flat(route->At(currentWaypointIndex) - car.transform().position()).Magnitude() >
+                     nextWaypointPassDistance;
+    const bool behind = local.z < 0.0f && far && !reversing();
     behindFor_ = behind ? behindFor_ + dt : 0.0f;
     if (behindFor_ >= missedTime) Retarget(car, *route);
     aim = LookAheadPoint(car, *route);

@@ -49,7 +49,7 @@ public:
     float brakingDeceleration = 6.0f;   // m/s² it plans its braking with
     float lookAheadTime = 0.6f;         // s of travel to the point it steers for
     float minLookAhead = 7.0f;          // m
-    float missedTime = 1.0f;            // s a point may stay behind the car before it is given up
+    float missedTime = 0.4f;            // s a point may stay behind the car before it is given up
     float stuckTime = 2.0f;             // s of asking to go without moving before reversing out
     float reverseTime = 1.6f;           // s of reversing out
 

@@ -10,27 +10,6 @@
 
 namespace smk::CarAssists {
 
-float AbsBrake(const WheelCollider& wheel, float footBrake, bool& active) {
-    if (footBrake <= 0.0f || !wheel.isGrounded()) return footBrake;
-    float allowed = footBrake;
-    const float hold = kAbsGripShare * wheel.radius * wheel.forwardFriction.Peak() * wheel.lastHit().force;
-    if (allowed > hold) allowed = hold;
-    if (wheel.lastHit().forwardSlip < kAbsLockSlip) allowed *= kAbsRelease;
-    if (allowed < footBrake) active = true;
-    return allowed;
-}
-
-float TcsShare(const WheelCollider& wheel, float motorTorque, bool& active) {
-    if (!wheel.isGrounded() || motorTorque == 0.0f) return 1.0f;
-    const float slip = wheel.lastHit().forwardSlip;
-    // Only a wheel spinning the way it is driven.
-    if ((motorTorque > 0.0f && slip > kTcsSlip) || (motorTorque < 0.0f && slip < -kTcsSlip)) {
-        active = true;
-        return kTcsCut;
-    }
-    return 1.0f;
-}
-
 float TargetYawRate(float forwardSpeed, float steerDegrees, float wheelbase) {
     if (wheelbase <= 0.0f) return 0.0f;
     const float rate = forwardSpeed * std::tan(steerDegrees * Mathf::Deg2Rad) / wheelbase;
@@ -94,6 +73,68 @@ void Aerodynamics(Rigidbody& body, const Vector3& up, float drag, float downforc
     if (speed <= 0.0f) return;
     body.AddForce(v * (-drag * speed));
     if (downforce > 0.0f) body.AddForce(up * (-downforce * forwardSpeed * forwardSpeed));
+}
+
+}  // namespace smk::CarAssists
+
+namespace smk::CarAssists {
+
+void SplitDrive(std::vector<CarWheel>& wheels, float torque, const DriveSplit& split) {
+    WheelCollider* axle[2][2] = {{nullptr, nullptr}, {nullptr, nullptr}};  // [front][left]
+    int driven[2] = {0, 0};
+    for (CarWheel& w : wheels) {
+        if (!w.collider) continue;
+        w.collider->motorTorque = 0.0f;
+        if (!w.power) continue;
+        const int a = w.front ? 0 : 1;
+        ++driven[a];
+        axle[a][w.left ? 1 : 0] = w.collider.Get();
+    }
+    const bool both = driven[0] > 0 && driven[1] > 0;
+    for (int a = 0; a < 2; ++a) {
+        if (driven[a] == 0) continue;
+        const float share = both ? (a == 0 ? split.frontShare : 1.0f - split.frontShare) : 1.0f;
+        const float axleTorque = torque * share;
+        WheelCollider* right = axle[a][0];
+        WheelCollider* left = axle[a][1];
+        float moved = 0.0f;
+        if (split.limitedSlip && driven[a] == 2 && left && right) {
+            // Positive: the left wheel spins faster and gives torque to the right one.
+            const float cap = 0.5f * split.maxBias * std::fabs(axleTorque);
+            moved = std::clamp(split.lockTorque * (left->angularVelocity() - right->angularVelocity()), -cap, cap);
+        }
+        for (CarWheel& w : wheels) {
+            if (!w.collider || !w.power || (w.front ? 0 : 1) != a) continue;
+            const float even = axleTorque / static_cast<float>(driven[a]);
+            w.collider->motorTorque = even + (w.left ? -moved : moved);
+        }
+    }
+}
+
+float AckermannAngle(float steerDegrees, float lateral, float wheelbase, float share) {
+    const float t = std::tan(steerDegrees * Mathf::Deg2Rad);
+    if (share <= 0.0f || wheelbase <= 0.0f || std::fabs(t) < 1e-5f) return steerDegrees;
+    // The wheel on the inside of the turn is nearer the turn's centre.
+    const float reach = wheelbase - lateral * t;
+    if (reach < kMinAckermannReach * wheelbase) return steerDegrees;
+    const float full = std::atan(wheelbase * t / reach) * Mathf::Rad2Deg;
+    return steerDegrees + share * (full - steerDegrees);
+}
+
+void AirControl(Rigidbody& body, float stability, float levelRate, float dt) {
+    const Vector3 up = body.transform().up();
+    const Vector3 w = body.angularVelocity();
+    const Vector3 yaw = up * Vector3::Dot(w, up);
+    // The turn that brings the body's up to the world's: about up × world up.
+    const Vector3 level = Vector3::Cross(up, Vector3::up) * levelRate;
+    const float keep = std::exp(-stability * dt);
+    body.SetAngularVelocity(yaw + level + (w - yaw - level) * keep);
+}
+
+float NitroShare(float speedKmh, float topSpeedKmh, float margin) {
+    if (topSpeedKmh <= 0.0f) return 1.0f;
+    const float span = std::max(topSpeedKmh * margin, 1e-3f);
+    return std::clamp((topSpeedKmh + span - speedKmh) / span, 0.0f, 1.0f);
 }
 
 }  // namespace smk::CarAssists

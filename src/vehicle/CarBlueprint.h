@@ -42,8 +42,16 @@ struct CarBlueprint {
     float targetPosition = 0.5f;
     // Share of the centre of mass height at which the tyres push (0 at the road).
     float forceHeightShare = 0.6f;
-    WheelFrictionCurve forwardFriction{0.15f, 0.6f, 0.6f, 0.5f, 1.0f};
-    WheelFrictionCurve sidewaysFriction{0.14f, 0.62f, 0.55f, 0.56f, 1.0f};
+    // The tyres' own curves, which the ground table's stiffness multiplies: on the road's
+    // forward stiffness 3 the forward peak is a road tyre's 1.1 or so; the side curve peaks at
+    // about 1 g on grip mode's road side stiffness 2 (and the drift preset's axle factors bring
+    // drift mode's low road side stiffness up to the same level), so the friction ellipse stays
+    // within 1.3 of round.
+    WheelFrictionCurve forwardFriction{0.12f, 0.37f, 0.5f, 0.31f, 1.0f};
+    WheelFrictionCurve sidewaysFriction{0.16f, 0.52f, 0.5f, 0.44f, 1.0f};
+    // Grip per unit of load falls by this share for each further reference load (N) on a tyre.
+    float loadSensitivity = 0.12f;
+    float referenceLoad = 3500.0f;
     DriveType drive = DriveType::RearWheel;
     // ---- engine and gearbox ----
     CarDrivetrain drivetrain;
@@ -51,6 +59,8 @@ struct CarBlueprint {
     // ---- brakes, steering, body ----
     float brakeTorque = 2600.0f;
     float handbrakeTorque = 5000.0f;
+    // ABS holds a braked tyre at this share of its forward curve's extremum slip.
+    float absSlipShare = 0.85f;
     float antiRollFront = 30000.0f;  // N/m
     float antiRollRear = 22000.0f;
     float dragCoefficient = 0.36f;

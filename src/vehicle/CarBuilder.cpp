@@ -37,6 +37,8 @@ void SetWheel(const CarBlueprint& b, WheelCollider& w, float sprung) {
     w.forceAppPointDistance = b.forceHeightShare * b.centerOfMassHeight;
     w.forwardFriction = b.forwardFriction;
     w.sidewaysFriction = b.sidewaysFriction;
+    w.loadSensitivity = b.loadSensitivity;
+    w.referenceLoad = b.referenceLoad;
 }
 
 }  // namespace
@@ -46,6 +48,7 @@ void CarBuilder::Apply(const CarBlueprint& b, CarController& c) {
     c.maxspeed = b.maxspeed;
     c.brakeTorque = b.brakeTorque;
     c.handbrakeTorque = b.handbrakeTorque;
+    c.absSlipShare = b.absSlipShare;
     c.antiRollFrontHorizontal = b.antiRollFront;
     c.antiRollRearHorizontal = b.antiRollRear;
     c.dragCoefficient = b.dragCoefficient;

@@ -97,6 +97,7 @@ void CarController::PrepareWheels() {
         const Vector3 local = transform().InverseTransformPoint(w.collider->mountPoint());
         w.front = local.z > 0.0f;
         w.left = local.x < 0.0f;
+        w.lateral = local.x;
         w.groundIndex = settings.defaultGroundIndex;
         w.baseDampingRate = w.collider->wheelDampingRate;
         (w.front ? frontZ : rearZ) += local.z;
@@ -172,6 +173,8 @@ void CarController::Drive(float dt) {
     }
 
     float torque = out.wheelTorque;
+    constexpr float kRpmToRadPerSec = 2.0f * Mathf::PI / 60.0f;
+    drivePower_ = std::fabs(out.wheelTorque * in.drivenWheelRPM * kRpmToRadPerSec);
     nitroActive_ = useNOS && inputs_.boost > kNitroPedal && NoS > 0.0f && out.throttle > kNitroPedal && direction() > 0 &&
                    !changingGear() && engineRunning;
     if (useTurbo && torque > 0.0f) torque *= 1.0f + kTurboTorqueShare * turboBoost_ / kMaxTurboBoost;
@@ -184,27 +187,30 @@ void CarController::Drive(float dt) {
 }
 
 void CarController::SetWheelTorques(float torque, float footBrake) {
-    int powered = 0;
-    for (const CarWheel& w : wheels) powered += (w.power && w.collider) ? 1 : 0;
-    absAct_ = false;
-    tcsAct_ = false;
     espAct_ = false;
     const float yawRate = rigidbody() ? Vector3::Dot(rigidbody()->angularVelocity(), transform().up()) : 0.0f;
     const float target = CarAssists::TargetYawRate(forwardSpeed_, steerAngleNow_, wheelbase_);
     const bool espOn = ESP && anyGrounded_ && std::fabs(forwardSpeed_) > kCounterSteerMinSpeed / kMsToKmh;
+    CarAssists::DriveSplit split;
+    split.frontShare = frontDriveShare;
+    split.limitedSlip = differential == Differential::LimitedSlip;
+    split.lockTorque = lsdLockTorque;
+    split.maxBias = lsdMaxBias;
+    CarAssists::SplitDrive(wheels, torque, split);
     for (CarWheel& w : wheels) {
         if (!w.collider) continue;
         WheelCollider& wc = *w.collider;
-        float motor = (w.power && powered > 0) ? torque / static_cast<float>(powered) : 0.0f;
-        if (TCS) motor *= CarAssists::TcsShare(wc, motor, tcsAct_);
-        wc.motorTorque = motor;
+        const bool tcs = TCS && speed_ < tcsMaxSpeed && drift_.angle() < tcsSlideAngle;
+        wc.driveSlipLimit = tcs ? tcsSlipShare * wc.forwardFriction.extremumSlip : 0.0f;
+        wc.brakeSlipLimit = ABS ? absSlipShare * wc.forwardFriction.extremumSlip : 0.0f;
         float foot = w.brake ? footBrake * brakeTorque : 0.0f;
         if (espOn && CarAssists::EspBrakes(w, yawRate, target)) {
             foot += CarAssists::kEspBrakeShare * brakeTorque;
             espAct_ = true;
         }
-        if (ABS) foot = CarAssists::AbsBrake(wc, foot, absAct_);
         const float hand = w.handbrake ? inputs_.handbrake * handbrakeTorque : 0.0f;
+        // The handbrake locks its wheels: ABS only eases the foot brake.
+        if (hand > 0.0f) wc.brakeSlipLimit = 0.0f;
         wc.brakeTorque = foot + hand;
     }
 }
@@ -220,7 +226,7 @@ void CarController::Steer(float dt) {
     }
     steerAngleNow_ = std::clamp(angle, -steerAngle, steerAngle);
     for (CarWheel& w : wheels) {
-        if (w.collider) w.collider->steerAngle = w.steering ? steerAngleNow_ : 0.0f;
+        if (w.collider) w.collider->steerAngle = w.steering ? CarAssists::AckermannAngle(steerAngleNow_, w.lateral, wheelbase_, ackermann) : 0.0f;
     }
 }
 
@@ -237,6 +243,11 @@ void CarController::Helpers(Rigidbody& body, float dt) {
             CarAssists::SteerHelperAngular(body, up, target, steerHelperAngularVelStrength, dt);
         }
     }
+    handbrakeRecent_ = inputs_.handbrake > CarDrivetrain::kPedalOn ? kHandbrakePathTime
+                                                                   : std::max(0.0f, handbrakeRecent_ - dt);
+    if (handbrakePathFollow > 0.0f && handbrakeRecent_ > 0.0f && anyGrounded_ && direction() > 0) {
+        CarAssists::SteerHelperLinear(body, up, yawStep, handbrakePathFollow);
+    }
     if (handbrakeYawAssist > 0.0f && anyGrounded_ && inputs_.handbrake > CarDrivetrain::kPedalOn &&
         speed_ > kDriftOnSpeed && direction() > 0) {
         const float yawRate = Vector3::Dot(body.angularVelocity(), up);
@@ -245,20 +256,52 @@ void CarController::Helpers(Rigidbody& body, float dt) {
             body.SetAngularVelocity(body.angularVelocity() + up * (ask * handbrakeYawAssist * dt));
         }
     }
-    if (!anyGrounded_ && airStability > 0.0f) {
-        const Vector3 w = body.angularVelocity();
-        const float yaw = Vector3::Dot(w, up);
-        const float keep = std::max(0.0f, 1.0f - airStability * dt);
-        body.SetAngularVelocity(up * yaw + (w - up * yaw) * keep);
+    if (!anyGrounded_ && airStability > 0.0f) CarAssists::AirControl(body, airStability, airLevelRate, dt);
+    if (nitroActive_ && anyGrounded_) {
+        const float share = CarAssists::NitroShare(speed_, maxspeed, kNitroSpeedMargin);
+        body.AddForce(transform().forward() * (nitroAcceleration * body.mass() * share));
     }
-    if (nitroActive_ && anyGrounded_) body.AddForce(transform().forward() * (nitroAcceleration * body.mass()));
-    if (driftSpeedKeep > 0.0f && drift_.drifting() && anyGrounded_ && direction() > 0 &&
-        inputs_.throttle > CarDrivetrain::kPedalOn) {
-        const Vector3 planar = Vector3::ProjectOnPlane(body.velocity(), up);
-        const float push = body.mass() * CarAssists::kGravity * driftSpeedKeep * inputs_.throttle *
-                           std::sin(std::min(drift_.angle(), 90.0f) * Mathf::Deg2Rad);
-        body.AddForce(planar.Normalized() * push);
+    DriftSpeedKeep(body, up, dt);
+}
+
+void CarController::DriftSpeedKeep(Rigidbody& body, const Vector3& up, float dt) {
+    const bool keeping = driftSpeedKeep > 0.0f && drift_.drifting() && anyGrounded_ && direction() > 0 &&
+                         inputs_.throttle > CarDrivetrain::kPedalOn;
+    const Vector3 planar = Vector3::ProjectOnPlane(body.velocity(), up);
+    const float planarSpeed = planar.Magnitude();
+    if (!keeping) {
+        keepingDrift_ = false;
+        return;
     }
+    if (!keepingDrift_) {
+        keepingDrift_ = true;
+        driftEntrySpeed_ = planarSpeed;
+    }
+    // Only what the slide took away, never past the speed the drift began at, and never more
+    // power than the engine is giving its wheels.
+    if (planarSpeed >= driftEntrySpeed_ || planarSpeed <= 0.0f) return;
+    float push = body.mass() * CarAssists::kGravity * driftSpeedKeep * inputs_.throttle *
+                 std::sin(std::min(drift_.angle(), 90.0f) * Mathf::Deg2Rad);
+    push = std::min(push, drivePower_ / std::max(planarSpeed, 1.0f));
+    if (dt > 0.0f) push = std::min(push, body.mass() * (driftEntrySpeed_ - planarSpeed) / dt);
+    body.AddForce(planar * (push / planarSpeed));
+}
+
+void CarController::PutBackOnWheelsWhenUpset(Rigidbody& body, float dt) {
+    const bool upset = transform().up().y < kUpsetCosine && speed_ < kUpsetSpeed;
+    upsetFor_ = upset ? upsetFor_ + dt : 0.0f;
+    if (upsetFor_ < kUpsetTime) return;
+    upsetFor_ = 0.0f;
+    // Where it lies, facing where it faced, a little above the ground.
+    Vector3 heading = Vector3::ProjectOnPlane(transform().forward(), Vector3::up);
+    if (heading.SqrMagnitude() < 1e-4f) heading = Vector3::ProjectOnPlane(transform().up(), Vector3::up);
+    const Quaternion upright = Quaternion::LookRotation(heading.Normalized(), Vector3::up);
+    body.SetVelocity(Vector3::zero);
+    body.SetAngularVelocity(Vector3::zero);
+    body.SetPosition(body.position() + Vector3::up * kUprightLift);
+    body.SetRotation(upright);
+    hasLastYaw_ = false;
+    putBackOnWheels.Invoke();
 }
 
 void CarController::UpdateReadings(Rigidbody& body, float dt) {
@@ -267,6 +310,8 @@ void CarController::UpdateReadings(Rigidbody& body, float dt) {
     allGrounded_ = !wheels.empty();
     anyGrounded_ = false;
     onRoad_ = false;
+    absAct_ = false;
+    tcsAct_ = false;
     for (CarWheel& w : wheels) {
         const bool grounded = w.collider && w.collider->isGrounded();
         allGrounded_ = allGrounded_ && grounded;
@@ -279,6 +324,8 @@ void CarController::UpdateReadings(Rigidbody& body, float dt) {
             w.groundIndex = settings.GroundIndexOf(m);
         }
         if (grounded && settings.IsRoad(w.groundIndex)) onRoad_ = true;
+        absAct_ = absAct_ || (w.collider && w.collider->absHeld());
+        tcsAct_ = tcsAct_ || (w.collider && w.collider->tcsHeld());
     }
     const Vector3 v = body.velocity();
     speed_ = v.Magnitude() * kMsToKmh;
@@ -324,6 +371,7 @@ void CarController::FixedUpdate() {
                                  forwardSpeed_);
     }
     UpdateReadings(*body, dt);
+    if (!body->isKinematic()) PutBackOnWheelsWhenUpset(*body, dt);
     UpdateSupplies(dt);
     CarWheelEffects::Step(wheels, *settings_, dirt_.Get(), dt);
     if (CarAudio* audio = audio_.Get()) audio->Step(*this, dt);

@@ -46,7 +46,19 @@ public:
     // Width of the band below the reverse cap over which the drive fades to nothing (km/h).
     static constexpr float kReverseCapBand = 4.0f;
 
+    // The nitro may take the car past its top speed by this share, no more.
+    static constexpr float kNitroSpeedMargin = 0.08f;
+    // A car tilted further than this (cosine of its up to the world's) and slower than
+    // kUpsetSpeed (km/h) for kUpsetTime seconds is put back on its wheels where it lies.
+    static constexpr float kUpsetCosine = 0.5f;
+    static constexpr float kUpsetSpeed = 5.0f;
+    static constexpr float kUpsetTime = 3.0f;
+    static constexpr float kUprightLift = 1.0f;  // m the car is raised when put back on its wheels
+
     enum class Indicators { Off, Left, Right, All };
+    // How the drive of an axle is shared between its wheels: open (the same torque each side), or
+    // limited-slip (torque moves to the slower wheel, so a spinning inside wheel does not waste it).
+    enum class Differential { Open, LimitedSlip };
 
     // ---- who drives ----
     // The player's controls drive the car while it has no other input source.
@@ -72,12 +84,25 @@ public:
     float handbrakeTorque = 5000.0f;          // N·m per handbrake wheel
     float antiRollFrontHorizontal = 3000.0f;  // N per unit of compression difference across the axle
     float antiRollRearHorizontal = 2000.0f;
+    // ABS holds a braked tyre at this share of its forward curve's extremum slip; TCS a driven
+    // one at this share (a little past the peak, so a launch still bites).
+    float absSlipShare = 0.85f;
+    float tcsSlipShare = 1.0f;
+    Differential differential = Differential::Open;
+    // Limited-slip: N·m moved to the slower wheel per rad/s of spin difference, at most
+    // `lsdMaxBias` of the axle's torque.
+    float lsdLockTorque = 60.0f;
+    float lsdMaxBias = 0.35f;
+    // Of an all-wheel drive's torque, the front axle's share.
+    float frontDriveShare = 0.4f;
 
     // ---- steering ----
     float steerAngle = 40.0f;  // degrees at standstill
     float steeringSensitivity = 1.5f;
     float highspeedsteerAngle = 10.0f;
     float highspeedsteerAngleAtspeed = 180.0f;  // km/h from which highspeedsteerAngle applies
+    // Share of true Ackermann geometry: the inside front wheel turns tighter than the outside one.
+    float ackermann = 1.0f;
 
     // ---- helpers and assists (set from the handling preset; the car setup may override) ----
     bool steeringHelper = true;
@@ -88,6 +113,8 @@ public:
     bool ABS = true;
     bool ESP = false;
     bool TCS = true;
+    float tcsMaxSpeed = 1.0e6f;  // km/h
+    float tcsSlideAngle = 180.0f;  // degrees of drift angle from which TCS lets go
     bool counterSteering = false;
     float counterSteeringFactor = 0.5f;
     float frontSidewaysGrip = 1.0f;
@@ -95,12 +122,17 @@ public:
     float forwardGrip = 1.0f;
     float driftSpeedKeep = 0.0f;
     float handbrakeYawAssist = 0.0f;
+    float handbrakePathFollow = 0.0f;
+    // How long after the handbrake is let go the path still follows the body's turn (s).
+    static constexpr float kHandbrakePathTime = 1.0f;
     float antiRollFactor = 1.0f;
 
     // ---- body ----
     // While no wheel touches the ground, the body's roll and pitch spin dies away at this rate
     // (per second), so a car off a ramp or a crest lands on its wheels.
     float airStability = 1.5f;
+    // In the air the body also turns itself level at up to this rate (rad/s at 90° of tilt).
+    float airLevelRate = 0.8f;
     float dragCoefficient = 0.35f;  // N per (m/s)²
     float downforce = 0.5f;         // N per (m/s)², pressing the car down
 
@@ -128,6 +160,8 @@ public:
     Event<> repaired;
     // True when a gear change starts, false when it ends (the seated driver's gear hand).
     Event<bool> gearChanging;
+    // The car lay on its roof or side and was put back on its wheels.
+    Event<> putBackOnWheels;
 
     // ---- readings ----
     // The inputs the car drives with this step, in range.
@@ -193,6 +227,8 @@ private:
     void Steer(float dt);
     void SetWheelGrip();
     void Helpers(Rigidbody& body, float dt);
+    void DriftSpeedKeep(Rigidbody& body, const Vector3& up, float dt);
+    void PutBackOnWheelsWhenUpset(Rigidbody& body, float dt);
     void UpdateReadings(Rigidbody& body, float dt);
     void UpdateSupplies(float dt);
     void PoseWheelModels();
@@ -223,6 +259,11 @@ private:
     float turboBoost_ = 0.0f;
     float engineHeat_ = kAmbientHeat;
     float steerSmoothed_ = 0.0f;
+    float drivePower_ = 0.0f;  // W the engine gives its driven wheels this step
+    bool keepingDrift_ = false;
+    float driftEntrySpeed_ = 0.0f;
+    float upsetFor_ = 0.0f;
+    float handbrakeRecent_ = 0.0f;
     float steerAngleNow_ = 0.0f;
     float lastYaw_ = 0.0f;
     bool hasLastYaw_ = false;

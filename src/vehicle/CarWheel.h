@@ -23,6 +23,8 @@ struct CarWheel {
     // ---- worked out by the controller ----
     bool front = false;
     bool left = false;
+    // m to the right of the car's centre line (negative on the left).
+    float lateral = 0.0f;
     // Entry of the ground-friction table under the wheel (the default entry in the air).
     int groundIndex = 0;
     // The material the ground entry was last looked up for.

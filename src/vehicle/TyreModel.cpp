@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/math/Mathf.h"
+
 namespace smk::TyreModel {
 
 namespace {
@@ -60,8 +62,9 @@ TyreForces Combined(float forwardSlip, float sidewaysSlip, float load, const Whe
     return f;
 }
 
-float SolveSpin(float omega0, const WheelTorques& t, const TyreContact& c, const WheelFrictionCurve& fwd,
-                const WheelFrictionCurve& side, float dt) {
+// The spin without the slip limits.
+float FreeSpin(float omega0, const WheelTorques& t, const TyreContact& c, const WheelFrictionCurve& fwd,
+               const WheelFrictionCurve& side, float dt) {
     if (dt <= 0.0f || t.inertia <= 0.0f) return omega0;
     const float brake = std::fabs(t.brake);
     const float pullMax = std::max(fwd.Peak(), side.Peak()) * std::max(c.load, 0.0f);
@@ -76,6 +79,40 @@ float SolveSpin(float omega0, const WheelTorques& t, const TyreContact& c, const
     if (atRest + brake < 0.0f) return Bisect(0.0f, hi, brake, omega0, t, c, fwd, side, dt);
     if (atRest - brake > 0.0f) return Bisect(lo, 0.0f, -brake, omega0, t, c, fwd, side, dt);
     return 0.0f;
+}
+
+float LoadGrip(float load, float referenceLoad, float sensitivity) {
+    if (referenceLoad <= 0.0f || sensitivity <= 0.0f) return 1.0f;
+    return std::clamp(1.0f - sensitivity * (load / referenceLoad - 1.0f), kMinLoadGrip, kMaxLoadGrip);
+}
+
+WheelSpin SolveWheel(float omega0, const WheelTorques& t, const TyreContact& c, const WheelFrictionCurve& fwd,
+                     const WheelFrictionCurve& side, float dt) {
+    WheelSpin spin;
+    spin.omega = FreeSpin(omega0, t, c, fwd, side, dt);
+    if (t.radius <= 0.0f) return spin;
+    const float slip = ForwardSlip(spin.omega, t.radius, c.vLong);
+    const float scale = SlipSpeed(c.vLong);
+    // The spin at which the wheel slips exactly `s`.
+    auto spinAt = [&](float s) { return (c.vLong + s * scale) / t.radius; };
+    const float moving = std::fabs(c.vLong) > kAbsMinSpeed ? Mathf::Sign(c.vLong) : 0.0f;
+    const float limit = t.brakeSlipLimit;
+    if (limit > 0.0f && t.brake > 0.0f && moving != 0.0f && slip * moving < -limit) {
+        // Rolling on, never past a standstill.
+        spin.omega = moving > 0.0f ? std::max(0.0f, spinAt(-limit)) : std::min(0.0f, spinAt(limit));
+        spin.absHeld = true;
+    }
+    const float drive = t.driveSlipLimit;
+    if (drive > 0.0f && t.drive != 0.0f && slip * Mathf::Sign(t.drive) > drive) {
+        spin.omega = t.drive > 0.0f ? std::min(spin.omega, spinAt(drive)) : std::max(spin.omega, spinAt(-drive));
+        spin.tcsHeld = true;
+    }
+    return spin;
+}
+
+float SolveSpin(float omega0, const WheelTorques& t, const TyreContact& c, const WheelFrictionCurve& fwd,
+                const WheelFrictionCurve& side, float dt) {
+    return SolveWheel(omega0, t, c, fwd, side, dt).omega;
 }
 
 TyreForces Forces(float omega, float radius, const TyreContact& c, const WheelFrictionCurve& fwd,

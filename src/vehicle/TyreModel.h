@@ -27,6 +27,19 @@ struct WheelTorques {
     float damping = 0.0f;  // N·m·s, the wheel's own rolling drag
     float inertia = 1.0f;  // kg·m²
     float radius = 0.35f;  // m
+    // ABS: while the brake would pull the forward slip past this (against the motion), the brake
+    // lets go just enough to hold it there. 0: no ABS.
+    float brakeSlipLimit = 0.0f;
+    // TCS: while the drive would spin the wheel past this slip, the drive is cut to hold it there.
+    // 0: no TCS.
+    float driveSlipLimit = 0.0f;
+};
+
+// What the spin solve settled on, and whether ABS or TCS had to hold the slip.
+struct WheelSpin {
+    float omega = 0.0f;
+    bool absHeld = false;
+    bool tcsHeld = false;
 };
 
 namespace TyreModel {
@@ -35,6 +48,11 @@ namespace TyreModel {
 inline constexpr float kMinSlipSpeed = 1.0f;
 // Iterations of the spin solve; each halves the bracket.
 inline constexpr int kSpinIterations = 18;
+// ABS lets go below this speed (m/s), so a stopping car comes to rest on locked wheels.
+inline constexpr float kAbsMinSpeed = 1.5f;
+// Grip per unit of load never falls below (or rises above) these shares of the curve's.
+inline constexpr float kMinLoadGrip = 0.6f;
+inline constexpr float kMaxLoadGrip = 1.25f;
 
 // Slip ratio of a wheel spinning at `omega` rad/s: 0 rolling, +1 spinning in place, −1 locked.
 float ForwardSlip(float omega, float radius, float vLong);
@@ -46,8 +64,19 @@ float SidewaysSlip(float vLat, float vLong);
 TyreForces Combined(float forwardSlip, float sidewaysSlip, float load, const WheelFrictionCurve& forward,
                     const WheelFrictionCurve& sideways);
 
+// A tyre grips less per unit of load the more it carries: the share of its curves' grip it has
+// under `load`, falling by `sensitivity` for each further `referenceLoad` (and rising as it
+// unloads), within kMinLoadGrip..kMaxLoadGrip. So a heavier car grips less per kilogram, and
+// weight moving onto one wheel of an axle loses the axle some grip (what anti-roll bars tune).
+float LoadGrip(float load, float referenceLoad, float sensitivity);
+
 // The spin after a step of dt seconds from omega0, with the tyre's pull taken at the end of the
-// step. A brake that can hold the wheel locks it at zero.
+// step. A brake that can hold the wheel locks it at zero. ABS and TCS (the torques' slip limits)
+// hold the slip at their limit when the brake or the drive would take it further; being part of
+// the solve, they work the same at any step length.
+WheelSpin SolveWheel(float omega0, const WheelTorques& torques, const TyreContact& contact,
+                     const WheelFrictionCurve& forward, const WheelFrictionCurve& sideways, float dt);
+// The spin alone.
 float SolveSpin(float omega0, const WheelTorques& torques, const TyreContact& contact,
                 const WheelFrictionCurve& forward, const WheelFrictionCurve& sideways, float dt);
 

@@ -135,6 +135,7 @@ std::vector<BehaviourPreset> VehicleSettings::DefaultPresets() {
     standard.angularDrag = 0.5f;
     standard.driftSpeedKeep = 0.1f;
     standard.handbrakeYawAssist = 1.5f;
+    standard.handbrakePathFollow = 0.2f;
     // Grip: the helpers keep the car on its line, ESP catches a slide, TCS a spinning wheel.
     BehaviourPreset& grip = p[kGripBehaviour];
     grip.name = "Grip";
@@ -142,6 +143,9 @@ std::vector<BehaviourPreset> VehicleSettings::DefaultPresets() {
     grip.steerHelperAngularVelStrength = 0.25f;
     grip.tractionHelperStrength = 0.1f;
     grip.ESP = true;
+    // The road's grip-mode side stiffness is high: a little off it keeps grip mode at about 1 g.
+    grip.frontSidewaysGrip = 0.84f;
+    grip.rearSidewaysGrip = 0.96f;
     grip.angularDrag = 0.1f;
     // Drift: the front grips more than the rear, the handbrake swings the tail out, the front
     // wheels follow the slide by themselves and the throttle keeps the speed through it.
@@ -150,14 +154,18 @@ std::vector<BehaviourPreset> VehicleSettings::DefaultPresets() {
     drift.steerHelperLinearVelStrength = 0.05f;
     drift.steerHelperAngularVelStrength = 0.1f;
     drift.tractionHelperStrength = 0.2f;
-    drift.TCS = false;
+    drift.tcsMaxSpeed = 150.0f;
+    drift.tcsSlideAngle = 8.0f;
     drift.counterSteering = true;
     drift.counterSteeringFactor = 1.2f;
-    drift.frontSidewaysGrip = 2.2f;
-    drift.rearSidewaysGrip = 1.6f;
+    // The road's side stiffness is low in drift mode; these bring the front back to about a grip
+    // tyre's level and leave the rear a fifth below it.
+    drift.frontSidewaysGrip = 3.8f;
+    drift.rearSidewaysGrip = 2.6f;
     drift.angularDrag = 1.6f;
     drift.driftSpeedKeep = 0.3f;
-    drift.handbrakeYawAssist = 3.0f;
+    drift.handbrakeYawAssist = 4.0f;
+    drift.handbrakePathFollow = 0.3f;
     return p;
 }
 

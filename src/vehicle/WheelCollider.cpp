@@ -62,6 +62,8 @@ void WheelCollider::OnDisable() { Leave(); }
 
 void WheelCollider::Leave() {
     grounded_ = false;
+    absHeld_ = false;
+    tcsHeld_ = false;
     holding_ = false;
     compression_ = 0.0f;
     lastRawCompression_ = 0.0f;
@@ -227,8 +229,19 @@ void WheelCollider::Grip(Rigidbody& body, const Cast& cast, const Vector3& up, f
     torques.damping = wheelDampingRate;
     torques.inertia = std::max(0.5f * mass * radius * radius, 1e-3f);
     torques.radius = radius;
-    omega_ = TyreModel::SolveSpin(omega_, torques, contact, forwardFriction, sidewaysFriction, dt);
-    TyreForces tyre = TyreModel::Forces(omega_, radius, contact, forwardFriction, sidewaysFriction, dt);
+    torques.brakeSlipLimit = brakeSlipLimit;
+    torques.driveSlipLimit = driveSlipLimit;
+    // The grip this load leaves per unit of it.
+    const float loadGrip = TyreModel::LoadGrip(contact.load, referenceLoad, loadSensitivity);
+    WheelFrictionCurve forward = forwardFriction;
+    WheelFrictionCurve sideways = sidewaysFriction;
+    forward.stiffness *= loadGrip;
+    sideways.stiffness *= loadGrip;
+    const WheelSpin solved = TyreModel::SolveWheel(omega_, torques, contact, forward, sideways, dt);
+    omega_ = solved.omega;
+    absHeld_ = solved.absHeld;
+    tcsHeld_ = solved.tcsHeld;
+    TyreForces tyre = TyreModel::Forces(omega_, radius, contact, forward, sideways, dt);
     hit_.forwardSlip = tyre.forwardSlip;
     hit_.sidewaysSlip = tyre.sidewaysSlip;
     const bool movingGround = cast.groundBody && !cast.groundBody->isKinematic();

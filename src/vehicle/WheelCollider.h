@@ -57,9 +57,18 @@ public:
     // What the wheel can stand on; triggers never count.
     LayerMask groundMask = PhysicsLayers::kDefaultRaycastLayers;
 
+    // Grip per unit of load falls by this share for each further `referenceLoad` newtons the tyre
+    // carries (TyreModel::LoadGrip); 0 grips the same at any load.
+    float loadSensitivity = 0.0f;
+    float referenceLoad = 3500.0f;  // N
+
     float motorTorque = 0.0f;  // N·m, positive drives forward
     float brakeTorque = 0.0f;  // N·m, never reverses the spin
     float steerAngle = 0.0f;   // degrees about the car's up, positive turns right
+    // ABS and TCS as the owner sets them each step: the forward slip the brake and the drive may
+    // not take the tyre past (0: off). See WheelTorques.
+    float brakeSlipLimit = 0.0f;
+    float driveSlipLimit = 0.0f;
 
     bool steppedByOwner = false;
 
@@ -74,6 +83,9 @@ public:
     // 0 fully extended .. 1 fully compressed.
     float compression() const { return compression_; }
     bool isHeld() const { return holding_; }
+    // ABS or TCS held the slip this step.
+    bool absHeld() const { return absHeld_; }
+    bool tcsHeld() const { return tcsHeld_; }
     // Where the wheel is drawn: its centre and its rotation with steer and spin.
     void GetWorldPose(Vector3& position, Quaternion& rotation) const;
     Vector3 mountPoint() const;
@@ -122,6 +134,8 @@ private:
     float lastRawCompression_ = 0.0f;  // of the last grounded step, unclamped
     float sprungMass_ = -1.0f;  // negative: not worked out yet
     bool holding_ = false;
+    bool absHeld_ = false;
+    bool tcsHeld_ = false;
     Vector3 holdAnchor_;
 };
 

@@ -1,7 +1,7 @@
 // The catalogue's cars driven on flat asphalt, one table of cases per car: the springs settle at
 // their target, 0 to 100 km/h takes the car's published time, a handbrake flick at 100 km/h in
 // drift mode swings the tail out and lets it come back without the car tipping, the brakes stop it
-// from 100 km/h within 25 m, the handbrake holds it on a 10° slope, the same inputs give the same
+// from 100 km/h in a road car's 34-42 m (the heaviest car longest), the handbrake holds it on a 10° slope, the same inputs give the same
 // drive, and grip mode answers the same flick with a clearly smaller slide.
 #include <gtest/gtest.h>
 
@@ -29,7 +29,9 @@ constexpr float kMinDriftAngle = 20.0f;
 constexpr float kDriftEndAngle = 8.0f;
 constexpr double kMaxRecovery = 1.5;
 constexpr float kMinUpY = 0.5f;
-constexpr float kMaxBrakingDistance = 25.0f;
+// A road car's stop from 100 km/h.
+constexpr float kMinBrakingDistance = 34.0f;
+constexpr float kMaxBrakingDistance = 42.0f;
 constexpr float kStopSpeed = 0.5f;  // km/h
 constexpr float kSlopeDegrees = 10.0f;
 constexpr double kParkSeconds = 10.0;
@@ -114,8 +116,9 @@ TEST_P(CarDriving, GripModeAnswersTheSameFlickWithAClearlySmallerSlide) {
     EXPECT_GT(held.minUp, kMinUpY);
 }
 
-TEST_P(CarDriving, BrakesStopItFromHundredWithinTwentyFiveMetres) {
-    Drive d(GetParam().name);
+// Full brake from 100 km/h until standing; metres covered.
+float BrakingDistance(const std::string& name) {
+    Drive d(name);
     d.Seconds(1.0);
     d.AccelerateTo(100.0f);
     const Vector3 start = d.position();
@@ -126,7 +129,21 @@ TEST_P(CarDriving, BrakesStopItFromHundredWithinTwentyFiveMetres) {
         ++steps;
     }
     EXPECT_LE(d.car->speed(), kStopSpeed);
-    EXPECT_LE(Vector3::Distance(start, d.position()), kMaxBrakingDistance);
+    return Vector3::Distance(start, d.position());
+}
+
+TEST_P(CarDriving, BrakesStopItFromHundredLikeARoadCar) {
+    const float distance = BrakingDistance(GetParam().name);
+    EXPECT_GE(distance, kMinBrakingDistance);
+    EXPECT_LE(distance, kMaxBrakingDistance);
+}
+
+// Grip per unit of load falls as the load rises: the heaviest car needs longer than the lightest.
+TEST(CarBraking, TheHeaviestCarStopsLongerThanTheLightest) {
+    std::vector<CarTemplates::CarModel> models = CarTemplates::Models();
+    std::sort(models.begin(), models.end(),
+              [](const auto& a, const auto& b) { return a.blueprint.mass < b.blueprint.mass; });
+    EXPECT_GT(BrakingDistance(models.back().name), BrakingDistance(models.front().name) + 1.0f);
 }
 
 TEST_P(CarDriving, HandbrakeHoldsItOnATenDegreeSlope) {

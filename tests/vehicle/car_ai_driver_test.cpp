@@ -44,15 +44,20 @@ TEST(CarAIDriver, DrivesRoundItsRouteInOrder) {
     EXPECT_EQ(car.controller->inputSource(), nullptr);
 }
 
-// A wall too wide to steer round: the rays see it, the car brakes and stops short of it, and once
-// held up there for the stuck time it reverses out.
+// A dead end it cannot steer out of: the rays see the wall ahead, the car brakes and stops short
+// of it, and once held up there for the stuck time it reverses out.
 TEST(CarAIDriver, ItsRaysSeeAWallAheadAndItBrakesForIt) {
     Scene s;
     s.Ground();
     BuiltCar car = s.Car();
-    GameObject* wall = s.engine.CreateObject("Wall");
-    wall->transform().SetPosition({0.0f, 1.0f, 40.0f});
-    wall->AddComponent<BoxCollider>()->SetSize({400.0f, 2.0f, 1.0f});
+    auto wall = [&](Vector3 at, Vector3 size) {
+        GameObject* w = s.engine.CreateObject("Wall");
+        w->transform().SetPosition(at);
+        w->AddComponent<BoxCollider>()->SetSize(size);
+    };
+    wall({0.0f, 1.0f, 40.0f}, {16.0f, 2.0f, 1.0f});
+    wall({-8.0f, 1.0f, 15.0f}, {1.0f, 2.0f, 50.0f});
+    wall({8.0f, 1.0f, 15.0f}, {1.0f, 2.0f, 50.0f});
     WaypointRoute* route = Square(s, 200.0f);
     auto* ai = car.root->AddComponent<CarAIDriver>();
     ai->waypointsContainer = route;
@@ -70,8 +75,12 @@ TEST(CarAIDriver, ItsRaysSeeAWallAheadAndItBrakesForIt) {
     EXPECT_GT(nearest, 1.0f);  // the car's origin is about half its length behind its nose
     ASSERT_TRUE(ai->reversing());
     EXPECT_EQ(ai->stuckRecoveries(), 1);
-    s.Seconds(1.0);
-    EXPECT_LT(car.controller->forwardSpeed(), -0.5f);
+    float backwards = 0.0f;
+    for (int k = 0; k < 75; ++k) {
+        s.Steps(1);
+        backwards = std::min(backwards, car.controller->forwardSpeed());
+    }
+    EXPECT_LT(backwards, -1.0f);
 }
 
 // A route straight on, but the driver's point is far behind the car: it gives that point up and
