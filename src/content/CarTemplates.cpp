@@ -66,7 +66,7 @@ CarModel Kestrel() {
     s.cameraDistance = 6.0f;
     s.cameraHeight = 1.8f;
     s.hornPitch = 480.0f;
-    s.zeroToHundred = 5.7f;
+    s.zeroToHundred = 5.5f;
     return s;
 }
 
@@ -80,7 +80,7 @@ CarModel Ronin() {
     s.straightCutGearbox = true;
     s.ownTurboSound = true;
     s.steering = Steering::Medium;
-    s.zeroToHundred = 5.6f;
+    s.zeroToHundred = 5.4f;
     return s;
 }
 
@@ -96,7 +96,7 @@ CarModel Bison() {
     s.cameraDistance = 7.2f;
     s.cameraHeight = 2.1f;
     s.hornPitch = 330.0f;
-    s.zeroToHundred = 5.5f;
+    s.zeroToHundred = 5.3f;
     return s;
 }
 
@@ -107,7 +107,7 @@ CarModel Mako() {
     s.blueprint.useTurbo = true;
     s.body = {0.5f, 1.9f, 0.42f, -0.15f, 0.82f, 1, false, false, true};
     s.steering = Steering::Medium;
-    s.zeroToHundred = 3.5f;
+    s.zeroToHundred = 3.3f;
     return s;
 }
 
@@ -128,7 +128,7 @@ CarModel Dune() {
     s.cameraDistance = 7.5f;
     s.cameraHeight = 2.5f;
     s.hornPitch = 360.0f;
-    s.zeroToHundred = 5.1f;
+    s.zeroToHundred = 4.8f;
     return s;
 }
 
@@ -146,7 +146,7 @@ CarModel Vortex() {
     s.cameraDistance = 6.8f;
     s.cameraHeight = 1.8f;
     s.hornPitch = 520.0f;
-    s.zeroToHundred = 5.0f;
+    s.zeroToHundred = 4.8f;
     return s;
 }
 
@@ -160,7 +160,7 @@ CarModel Nimbus() {
     s.cameraDistance = 5.8f;
     s.cameraHeight = 1.9f;
     s.hornPitch = 560.0f;
-    s.zeroToHundred = 6.3f;
+    s.zeroToHundred = 6.1f;
     return s;
 }
 
@@ -173,7 +173,7 @@ CarModel Falcon() {
     s.blueprint.brakeTorque = 3200.0f;
     s.body = {0.52f, 2.2f, 0.46f, -0.35f, 0.84f, 1, false, false, false};
     s.cameraDistance = 7.0f;
-    s.zeroToHundred = 5.5f;
+    s.zeroToHundred = 5.3f;
     return s;
 }
 

@@ -27,6 +27,9 @@ constexpr float kCornerHorizon = 40.0f;
 // An obstacle is kept this far (m) from the car's nose.
 constexpr float kObstacleGap = 3.0f;
 constexpr float kCrawlSpeed = 2.0f;  // m/s it creeps round an obstacle at
+// The throttle fades out from this drift angle (degrees) over the span.
+constexpr float kSlideLiftStart = 6.0f;
+constexpr float kSlideLiftSpan = 10.0f;
 
 Vector3 Flat(const Vector3& v) { return {v.x, 0.0f, v.z}; }
 }  // namespace
@@ -47,9 +50,12 @@ bool CarAIDriver::Passed(const CarController& car, const WaypointRoute& route, i
     if ((point - p).Magnitude() < nextWaypointPassDistance) return true;
     const int before = route.Previous(i);
     if (before < 0) return false;
-    // Past the line through the point across its leg.
-    const Vector3 leg = point - Flat(route.At(before));
-    return leg.SqrMagnitude() > 0.0f && Vector3::Dot(p - point, leg) > 0.0f;
+    // Past the line through the point that halves the corner (across the leg on a straight), so
+    // a car that cuts the corner has passed it too.
+    Vector3 across = (point - Flat(route.At(before))).Normalized();
+    const int after = route.Next(i);
+    if (after >= 0) across = across + (Flat(route.At(after)) - point).Normalized();
+    return across.SqrMagnitude() > 1e-6f && Vector3::Dot(p - point, across) > 0.0f;
 }
 
 void CarAIDriver::Advance(const CarController& car, const WaypointRoute& route) {
@@ -94,6 +100,14 @@ float CarAIDriver::RouteSpeed(const CarController& car, const WaypointRoute& rou
     const float v = std::fabs(car.forwardSpeed());
     const float horizon = v * v / (2.0f * brakingDeceleration) + kCornerHorizon;
     float best = top;
+    // Still in the arc round the point just passed: its corner's speed holds until out of it.
+    const int passed = route.Previous(currentWaypointIndex);
+    if (passed >= 0 && route.Next(passed) >= 0) {
+        const float arc = 0.5f * Flat(route.At(currentWaypointIndex) - route.At(passed)).Magnitude();
+        if (Flat(route.At(passed) - car.transform().position()).Magnitude() < arc) {
+            best = std::min(best, std::sqrt(cornerGrip * route.CornerRadius(passed)));
+        }
+    }
     int i = currentWaypointIndex;
     float distance = Flat(route.At(i) - car.transform().position()).Magnitude();
     for (int k = 0; k < kCornersAhead && distance < horizon; ++k) {
@@ -169,7 +183,8 @@ CarAIDriver::Avoid CarAIDriver::Avoidance(const CarController& car) {
         avoid.steer += side * 2.0f * kAvoidSteer * (1.0f - ahead);
     }
     // Slow to what stops short of anything in the car's path (the straight and the near rays).
-    const float path = std::min(ahead, std::min(nearLeft, nearRight) * std::cos(raycastAngle * Mathf::Deg2Rad));
+    const float side = std::min(nearLeft, nearRight);
+    const float path = std::min(ahead, side < 1.0f ? side * std::cos(raycastAngle * Mathf::Deg2Rad) : 1.0f);
     if (path < 1.0f) {
         const float gap = std::max(0.0f, path * length - kObstacleGap);
         avoid.speedLimit = std::max(gap > 0.0f ? kCrawlSpeed : 0.0f, std::sqrt(2.0f * brakingDeceleration * gap));
@@ -241,6 +256,8 @@ DriverInputs CarAIDriver::NextInputs(const CarController& car, float dt) {
     }
     steer_ = smoothedSteer ? Mathf::MoveTowards(steer_, wanted, kSmoothSteerRate * dt) : wanted;
     DriverInputs in = Pedals(car, speed);
+    // A driver who feels the tail go eases off: the throttle fades out as the slide grows.
+    in.throttle *= std::clamp(1.0f - (car.driftAngle() - kSlideLiftStart) / kSlideLiftSpan, 0.0f, 1.0f);
     // Still rolling backwards from reversing out: the throttle brakes it and drives off forward.
     if (car.direction() < 0) in = {1.0f, 0.0f, 0.0f, 0.0f, 0.0f};
     in.steer = steer_;

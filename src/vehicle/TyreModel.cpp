@@ -116,12 +116,12 @@ float SolveSpin(float omega0, const WheelTorques& t, const TyreContact& c, const
 }
 
 TyreForces Forces(float omega, float radius, const TyreContact& c, const WheelFrictionCurve& fwd,
-                  const WheelFrictionCurve& side, float dt) {
+                  const WheelFrictionCurve& side, float dt, float driveTorque) {
     TyreForces f = Combined(ForwardSlip(omega, radius, c.vLong), SidewaysSlip(c.vLat, c.vLong), c.load, fwd, side);
     if (dt > 0.0f && c.massShare > 0.0f) {
         const float longCap = c.massShare * std::fabs(omega * radius - c.vLong) / dt;
         const float latCap = c.massShare * std::fabs(c.vLat) / dt;
-        f.longitudinal = std::clamp(f.longitudinal, -longCap, longCap);
+        if (driveTorque * f.longitudinal <= 0.0f) f.longitudinal = std::clamp(f.longitudinal, -longCap, longCap);
         f.lateral = std::clamp(f.lateral, -latCap, latCap);
     }
     return f;

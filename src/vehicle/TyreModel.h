@@ -81,8 +81,10 @@ float SolveSpin(float omega0, const WheelTorques& torques, const TyreContact& co
                 const WheelFrictionCurve& forward, const WheelFrictionCurve& sideways, float dt);
 
 // The forces for a solved spin, capped so that one step cannot reverse the slip they act on.
+// A forward pull the way the wheel is driven is left uncapped: the spin was solved with that
+// drive, so the pull cannot overshoot, and capping it would slow a launch more the longer the step.
 TyreForces Forces(float omega, float radius, const TyreContact& contact, const WheelFrictionCurve& forward,
-                  const WheelFrictionCurve& sideways, float dt);
+                  const WheelFrictionCurve& sideways, float dt, float driveTorque = 0.0f);
 
 }  // namespace TyreModel
 }  // namespace smk

@@ -241,7 +241,7 @@ void WheelCollider::Grip(Rigidbody& body, const Cast& cast, const Vector3& up, f
     omega_ = solved.omega;
     absHeld_ = solved.absHeld;
     tcsHeld_ = solved.tcsHeld;
-    TyreForces tyre = TyreModel::Forces(omega_, radius, contact, forward, sideways, dt);
+    TyreForces tyre = TyreModel::Forces(omega_, radius, contact, forward, sideways, dt, motorTorque);
     hit_.forwardSlip = tyre.forwardSlip;
     hit_.sidewaysSlip = tyre.sidewaysSlip;
     const bool movingGround = cast.groundBody && !cast.groundBody->isKinematic();
