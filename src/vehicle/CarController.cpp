@@ -219,7 +219,9 @@ void CarController::Steer(float dt) {
     const float maxSteer = MaxSteerForSpeed();
     steerSmoothed_ = Mathf::MoveTowards(steerSmoothed_, inputs_.steer, steeringSensitivity * kSteerRatePerSecond * dt);
     float angle = steerSmoothed_ * maxSteer;
-    if (counterSteering && drift_.drifting() && direction() > 0 && speed_ > kCounterSteerMinSpeed) {
+    // The assist helps hold a slide under power; a coasting car's slide is left to its tyres.
+    if (counterSteering && drift_.drifting() && direction() > 0 && speed_ > kCounterSteerMinSpeed &&
+        inputs_.throttle > CarDrivetrain::kPedalOn) {
         // Steering into the slide asks for more angle, so the assist gives way to it.
         const float into = Mathf::Clamp01(-steerSmoothed_ * Mathf::Sign(drift_.signedAngle()));
         angle += counterSteeringFactor * drift_.signedAngle() * (1.0f - kSteerIntoShare * into);

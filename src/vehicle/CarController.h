@@ -44,7 +44,7 @@ public:
     static constexpr float kMaxAssistYawRate = 1.6f;
     static constexpr float kDefaultMaxReverseSpeed = 30.0f;  // km/h
     // Width of the band below the reverse cap over which the drive fades to nothing (km/h).
-    static constexpr float kReverseCapBand = 4.0f;
+    static constexpr float kReverseCapBand = 6.0f;
 
     // The nitro may take the car past its top speed by this share, no more.
     static constexpr float kNitroSpeedMargin = 0.08f;

@@ -121,7 +121,9 @@ CarDrivetrain::StepOutput CarDrivetrain::Step(const StepInput& in) {
     if (!free) {
         if (out.throttle > kPedalOff) {
             engineTorque = rpm_ >= maxEngineRPM ? 0.0f : TorqueAt(rpm_) * out.throttle;
-        } else if (clutch_ >= 1.0f) {
+        } else if (clutch_ >= 1.0f && in.drivenWheelRPM * static_cast<float>(direction_) > 0.0f) {
+            // Engine braking holds back wheels that turn the gear's way; a car rolling against its
+            // gear (backwards in first after a spin) is not pushed on by it.
             engineTorque = -engineBrakeFraction * maxEngineTorque * std::clamp(rpm_ / maxEngineRPM, 0.0f, 1.0f);
         }
     }

@@ -96,7 +96,7 @@ CarController* StartDrift(Drive& d) {
     if (!car) return nullptr;
     HeldDriverInputs& held = HeldDriverInputs::On(*car);
     held.value.throttle = 1.0f;
-    d.Seconds(5.0);
+    d.Seconds(4.0);
     held.value.steer = 1.0f;
     held.value.handbrake = 1.0f;
     for (int i = 0; i < 120 && d.Stunts().ActualStuntPoints.Get() < 100; ++i) d.engine.Frame(kFrame);
@@ -183,7 +183,7 @@ TEST(StuntScene, AHandbrakeDriftIsBankedIntoCoins) {
     ASSERT_NE(car, nullptr);
     HeldDriverInputs& held = HeldDriverInputs::On(*car);
     held.value.throttle = 1.0f;
-    d.Seconds(5.0);
+    d.Seconds(4.0);
     held.value.steer = 1.0f;
     held.value.handbrake = 1.0f;
     long long best = 0;

@@ -32,6 +32,19 @@ TEST(CarDrivetrain, ShiftsUpNearTheTopOfTheRevsWithTheDriveCutMeanwhile) {
     EXPECT_FALSE(d.changingGear());
 }
 
+// Off the throttle the engine holds back wheels turning the gear's way, and never pushes a car
+// that rolls backwards in a forward gear (a spun car) on backwards.
+TEST(CarDrivetrain, EngineBrakingOnlyEverSlowsTheWheels) {
+    const float wheelRpm = 2000.0f / (3.3f * 3.6f);
+    CarDrivetrain rolling;
+    for (int i = 0; i < 50; ++i) rolling.Step(Pedals(0.0f, 0.0f, 8.0f, wheelRpm));
+    EXPECT_LT(rolling.Step(Pedals(0.0f, 0.0f, 8.0f, wheelRpm)).wheelTorque, 0.0f);
+    CarDrivetrain backwards;
+    for (int i = 0; i < 50; ++i) backwards.Step(Pedals(0.0f, 0.0f, -8.0f, -wheelRpm));
+    ASSERT_EQ(backwards.direction(), 1);
+    EXPECT_GE(backwards.Step(Pedals(0.0f, 0.0f, -8.0f, -wheelRpm)).wheelTorque, 0.0f);
+}
+
 TEST(CarDrivetrain, GoesIntoReverseOnlyFromAStandstillWithJustTheBrake) {
     CarDrivetrain moving;
     for (int i = 0; i < 50; ++i) moving.Step(Pedals(0.0f, 1.0f, 10.0f, 300.0f));
