@@ -125,5 +125,20 @@ TEST_F(DressedMapTest, BuildingsKeepTheirCollidersAndAreDrawnByTheDressing) {
     EXPECT_EQ(facadeTriangles, 8 * static_cast<int>(data.blocks.size()));  // four walls of two triangles
 }
 
+TEST_F(DressedMapTest, LowWallsAreDrawnAsGuardRailsAndKeepTheirColliders) {
+    GameObject* walls = built.root->Find("Walls");
+    ASSERT_NE(walls, nullptr);
+    int low = 0;
+    for (size_t i = 0; i < data.walls.size(); ++i) {
+        GameObject* w = walls->Find("Wall_" + std::to_string(i));
+        ASSERT_NE(w, nullptr);
+        EXPECT_NE(w->GetComponent<BoxCollider>(), nullptr);
+        const bool rail = data.walls[i].size.y <= MapDressing::kRailMaxHeight;
+        EXPECT_EQ(w->GetComponent<MeshRenderer>() == nullptr, rail) << w->name();
+        low += rail ? 1 : 0;
+    }
+    EXPECT_GT(low, 0) << "the shipped map has low walls round its car park";
+}
+
 }  // namespace
 }  // namespace smk

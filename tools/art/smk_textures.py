@@ -81,6 +81,21 @@ def asphalt_lanes():
     return img
 
 
+def highway_lanes():
+    """Four lanes: a double centre line, dashed lane dividers and edge lines."""
+    img = asphalt(3)
+    u = (np.arange(SIZE) + 0.5) / SIZE
+    v = u[:, None]
+    white = np.array((0.86, 0.86, 0.82))
+    yellow = np.array((0.85, 0.66, 0.12))
+    wear = 0.75 + 0.25 * fractal(41, 8, 3)[..., None]
+    edge = ((u > 0.075) & (u < 0.083)) | ((u > 0.917) & (u < 0.925))
+    centre = (np.abs(u - 0.492) < 0.003) | (np.abs(u - 0.508) < 0.003)
+    dashes = ((np.abs(u - 0.29) < 0.003) | (np.abs(u - 0.71) < 0.003))[None, :] & (v < 0.4)
+    img = np.where(np.broadcast_to(edge[None, :], (SIZE, SIZE))[..., None] | dashes[..., None], white * wear, img)
+    return np.where(np.broadcast_to(centre[None, :], (SIZE, SIZE))[..., None], yellow * wear, img)
+
+
 def kerb():
     v = (np.arange(SIZE) + 0.5) / SIZE
     red = np.array((0.72, 0.1, 0.08))
@@ -169,7 +184,7 @@ def mystery():
 
 
 TEXTURES = {
-    "Asphalt": asphalt, "AsphaltLanes": asphalt_lanes, "Kerb": kerb, "Pavement": pavement, "Grass": grass,
+    "Asphalt": asphalt, "AsphaltLanes": asphalt_lanes, "HighwayLanes": highway_lanes, "Kerb": kerb, "Pavement": pavement, "Grass": grass,
     "Dirt": dirt, "FacadePlaster": lambda: facade(0), "FacadeBrick": lambda: facade(1),
     "FacadeGlass": lambda: facade(2), "Roof": roof, "Chevrons": chevrons, "MysteryBox": mystery,
 }

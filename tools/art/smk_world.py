@@ -173,7 +173,7 @@ def ramp(m):
 
 def garage(m):
     """The menu's showroom: a round turntable on a glossy floor in a ring of wall panels with light
-    strips between them, and a ring of ceiling lights."""
+    strips between them (no ceiling: nothing may throw a shadow on the turntable)."""
     p = geo.Part()
     p.cylinder(3.3, 0.18, (0, 0.09, 0), m["turntable"], axis="y", segments=48)
     p.cylinder(3.38, 0.06, (0, 0.03, 0), m["lightstrip"], axis="y", segments=48)
@@ -189,9 +189,6 @@ def garage(m):
         p.box((0.16, 5.0, 0.12), (math.sin(b) * (radius - 0.25), 3.0, math.cos(b) * (radius - 0.25)),
               m["lightstrip"], yaw=math.degrees(b))
         p.box((width * 0.92, 0.5, 0.32), (x, 0.25, z), m["trimdark"], yaw=yaw)
-    for i in range(8):
-        a = 2 * math.pi * i / 8
-        p.box((2.4, 0.08, 0.3), (math.sin(a) * 6, 6.2, math.cos(a) * 6), m["lightstrip"], yaw=math.degrees(a) + 90)
     return p.finish("Garage", smooth_angle=30.0)
 
 

@@ -165,7 +165,8 @@ BuiltMap MapBuilder::Build(Engine& e, const MapData& map) {
     GameObject* town = e.CreateObject("Buildings", built.root);
     for (size_t i = 0; i < map.blocks.size(); ++i) AddBox(e, town, "Building_" + std::to_string(i), map.blocks[i], nullptr, false);
     GameObject* walls = e.CreateObject("Walls", built.root);
-    for (size_t i = 0; i < map.walls.size(); ++i) AddBox(e, walls, "Wall_" + std::to_string(i), map.walls[i], nullptr);
+    for (size_t i = 0; i < map.walls.size(); ++i)  // the low ones are drawn as guard rails by the dressing
+        AddBox(e, walls, "Wall_" + std::to_string(i), map.walls[i], nullptr, map.walls[i].size.y > MapDressing::kRailMaxHeight);
     GameObject* barriers = e.CreateObject("Barriers", built.root);
     for (size_t i = 0; i < map.barriers.size(); ++i)
         AddBox(e, barriers, "Barrier_" + std::to_string(i), map.barriers[i], BarrierMaterial(e));

@@ -26,6 +26,10 @@ constexpr float kTreeInset = 2.6f;
 constexpr float kClearance = 2.f;  // trees and lights keep this far from buildings and plazas
 constexpr float kRampLift = 0.03f;  // the chevron boards sit just over the ramp's own surface
 constexpr int kWildTrees = 420;
+constexpr float kRingLightSpacing = 60.f;
+constexpr float kRingLightInset = 2.5f;
+constexpr float kRailModelHeight = 0.75f;
+constexpr float kRailPiece = 4.f;        // the guard rail model's length
 constexpr float kWildTreeRange = 960.f;
 
 // A repeatable number in [0, 1) from an index (never the engine's random numbers).
@@ -57,7 +61,7 @@ Looks& LooksOf(Engine& e) {
     l->asphalt = Textured(e, "Asphalt", "Textures/Asphalt", 0.15f);
     l->pavement = Textured(e, "Pavement", "Textures/Pavement");
     l->road = {Textured(e, "Road", "Textures/AsphaltLanes", 0.15f), l->asphalt, Textured(e, "Kerb", "Textures/Pavement"),
-               Textured(e, "RaceKerb", "Textures/Kerb"), l->pavement};
+               Textured(e, "RaceKerb", "Textures/Kerb"), l->pavement, Textured(e, "Highway", "Textures/HighwayLanes", 0.15f)};
     for (int i = 0; i < 3; ++i) l->facades[i] = Textured(e, std::string("Facade") + std::to_string(i), kFacades[i], 0.2f);
     l->roof = Textured(e, "Roof", "Textures/Roof");
     l->parapet = StandardShaders::Of(e).Lit(Color::white, "Parapet");
@@ -180,6 +184,41 @@ void TownStreetFurniture(Engine& e, StaticBatch& batch, const MapData& map) {
     }
 }
 
+// Lamp posts along the outside of the fast ring road, and guard rails along the low walls (the
+// rails stretched to the wall's height, so what a car hits is what it sees).
+void RingAndRails(Engine& e, StaticBatch& batch, const MapData& map) {
+    auto light = Resources::Of(e).LoadModel("Models/World/StreetLight");
+    float carry = 0.f;
+    for (const RoadSegment& r : map.roads) {
+        if (r.width <= RoadDressing::kTownRoadMaxWidth) continue;
+        const Vector3 d = r.to - r.from;
+        const float length = d.Magnitude();
+        const Vector3 dir = d * (1.f / length), side{dir.z, 0, -dir.x};
+        // The ring runs round the centre: its outside is the side away from it.
+        const Vector3 mid = (r.from + r.to) * 0.5f;
+        const float out = Vector3::Dot(side, Vector3{mid.x, 0, mid.z}) > 0 ? 1.f : -1.f;
+        for (float s = carry; s < length; s += kRingLightSpacing) {
+            const Vector3 at = r.from + dir * s + side * (out * (r.width / 2 + kRingLightInset));
+            batch.AddModel(e, light, {at, Quaternion::LookRotation(side * -out), Vector3::one});
+        }
+        carry = std::fmod(carry - length, kRingLightSpacing);
+        if (carry < 0) carry += kRingLightSpacing;
+    }
+    auto rail = Resources::Of(e).LoadModel("Models/World/GuardRail");
+    for (const MapBlock& w : map.walls) {
+        if (w.size.y > kRailMaxHeight) continue;
+        const bool alongX = w.size.x > w.size.z;
+        const float length = alongX ? w.size.x : w.size.z;
+        const Quaternion turn = Quaternion::Euler(0, w.yawDegrees + (alongX ? 90.f : 0.f), 0);
+        const int pieces = std::max(1, static_cast<int>(std::round(length / kRailPiece)));
+        const float piece = length / static_cast<float>(pieces);
+        for (int i = 0; i < pieces; ++i) {
+            const Vector3 at = w.center + turn * Vector3{0, 0, -length / 2 + piece * (static_cast<float>(i) + 0.5f)};
+            batch.AddModel(e, rail, {at, turn, {1.f, w.size.y / kRailModelHeight, piece / kRailPiece}});
+        }
+    }
+}
+
 void WildTrees(Engine& e, StaticBatch& batch, const MapData& map) {
     const char* kinds[] = {"Models/World/Tree", "Models/World/Pine", "Models/World/Bush"};
     std::shared_ptr<Model> models[3];
@@ -224,6 +263,7 @@ int Dress(Engine& e, GameObject* root, const MapData& map) {
     RoadDressing::Dress(batch, map, looks.road);
     for (size_t i = 0; i < map.blocks.size(); ++i) Building(e, batch, looks, map.blocks[i], static_cast<uint32_t>(i));
     TownStreetFurniture(e, batch, map);
+    RingAndRails(e, batch, map);
     WildTrees(e, batch, map);
     Ramps(e, batch, map);
     return batch.Build(e, e.CreateObject(kObjectName, root), kObjectName);

@@ -19,6 +19,7 @@ namespace MapDressing {
 inline constexpr const char* kObjectName = "Dressing";
 inline constexpr float kFloorHeight = 3.5f;  // m per storey of a facade
 inline constexpr float kBayWidth = 4.f;      // m per window bay
+inline constexpr float kRailMaxHeight = 1.5f;  // walls up to this high are drawn as guard rails
 
 // The textured material of a map surface (grass, asphalt, pavement), shared by the whole map.
 std::shared_ptr<Material> SurfaceLook(Engine& engine, MapSurface surface);

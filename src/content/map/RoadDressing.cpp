@@ -123,7 +123,8 @@ void Dress(StaticBatch& batch, const MapData& map, const RoadLook& look) {
         if (r.surface != MapSurface::Asphalt) continue;
         const Frame f = FrameOf(r);
         for (const RoadPiece& p : Pieces(map.roads, i)) {
-            Strip(batch, look.lanes, f, p.from, p.to, -r.width / 2, r.width / 2, 0.f, kLaneTile);
+            const bool fast = r.width > kTownRoadMaxWidth;
+            Strip(batch, fast ? look.highway : look.lanes, f, p.from, p.to, -r.width / 2, r.width / 2, 0.f, kLaneTile);
             Edges(batch, look, r, f, p);
         }
         for (size_t j = i + 1; j < map.roads.size(); ++j) {

@@ -14,7 +14,7 @@ class Material;
 class StaticBatch;
 
 struct RoadLook {
-    std::shared_ptr<Material> lanes, junction, kerb, raceKerb, pavement;
+    std::shared_ptr<Material> lanes, junction, kerb, raceKerb, pavement, highway;
 };
 
 // A stretch of road between two junctions, as distances along the road from its start.
