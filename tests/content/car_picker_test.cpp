@@ -73,6 +73,25 @@ TEST(CarPicker, OwnedCarsStandInARowWithoutOverlapping) {
     EXPECT_TRUE(row->GetComponent<ScrollRect>()) << "more cars than fit scroll sideways";
 }
 
+TEST(CarPicker, AFullGarageScrollsSideways) {
+    PickerDrive d;
+    for (const char* car : {"Mako", "Dune", "Vortex", "Nimbus", "Falcon"})
+        d.store->SetInt(keys::CarKey(car, keys::kUnlockedSuffix), 1);
+    GameplaySceneManager::Instance->InitializeCarPreview();
+    d.engine.Step(1, kFrame);
+    auto* scroll = d.engine.Find("CarPicker")->GetComponent<ScrollRect>();
+    const Rect view = RectTransform::Of(*d.engine.Find("CarPickerViewport")).ScreenRect();
+    auto shown = [&](const std::string& car) {
+        const Rect r = RectTransform::Of(*d.Tile(car)).ScreenRect();
+        return r.xMin() >= view.xMin() - 0.5f && r.xMax() <= view.xMax() + 0.5f;
+    };
+    EXPECT_TRUE(shown("Kestrel"));
+    EXPECT_FALSE(shown("Falcon")) << "eight tiles do not fit the row";
+    scroll->SetHorizontalNormalizedPosition(1.0f);
+    EXPECT_TRUE(shown("Falcon")) << "scrolled to the end";
+    EXPECT_FALSE(shown("Kestrel"));
+}
+
 TEST(CarPicker, ATapOnTheSecondTileSwapsTheCarInPlace) {
     PickerDrive d;
     ASSERT_TRUE(d.Car());

@@ -19,6 +19,8 @@
 #include "engine/script/ScriptRunner.h"
 #include "engine/store/SqliteSavedStore.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "menu/CarSelectionMenu.h"
 #include "menu/GameData.h"
@@ -124,6 +126,29 @@ TEST(CarShopScene, EveryFieldOfTheShopPointsAtAWidgetNamedAfterIt) {
     EXPECT_TRUE(shop.GripIcon && shop.DriftIcon && shop.OriginalCarPreviewUI && shop.BuyCarEffect);
     EXPECT_EQ(shop.NumberOfCarsAvailable, 8);
     EXPECT_EQ(shop.CarPreviewIconContainer->childCount(), 8u) << "a tile per catalogue car";
+}
+
+TEST(CarShopScene, TheListScrollsSidewaysToTheLastCar) {
+    ShopSession s;
+    CarSelectionMenu& shop = s.Open();
+    MainMenuManager::Instance->OpenCarSelection();
+    shop.OpenCloseCarPreviewsMenu(true);
+    s.engine.Step(1, kFrame);
+    auto* scroll = s.engine.FindIncludingInactive("CarPreviewScroll")->GetComponent<ScrollRect>();
+    ASSERT_TRUE(scroll);
+    const Rect view = RectTransform::Of(*s.engine.FindIncludingInactive("CarPreviewViewport")).ScreenRect();
+    auto shown = [&](const std::string& car) {
+        GameObject* tile = nullptr;
+        for (auto& child : shop.CarPreviewIconContainer->children())
+            if (child->IsAlive() && child->name() == "CarPreview_" + car) tile = child.get();
+        if (!tile) return false;
+        const Rect r = RectTransform::Of(*tile).ScreenRect();
+        return r.xMin() >= view.xMin() - 0.5f && r.xMax() <= view.xMax() + 0.5f;
+    };
+    EXPECT_TRUE(shown("Kestrel"));
+    EXPECT_FALSE(shown("Falcon"));
+    scroll->SetHorizontalNormalizedPosition(1.0f);
+    EXPECT_TRUE(shown("Falcon"));
 }
 
 TEST(CarShopScene, LabelsInEveryLanguage) {
