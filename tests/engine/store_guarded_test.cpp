@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -60,6 +61,37 @@ TEST(GuardedMemoryTest, ValueNeverSitsInMemoryInTheClear) {
         }
         coins->~GuardedInt();
     }
+}
+
+// The attack on a fixed layout: XOR every word of the object with the word a fixed distance later and look
+// for the balance. With masks placed anew at every write, no distance gives the balance write after write.
+TEST(GuardedMemoryTest, NoMaskSitsAtAFixedDistanceFromItsCopy) {
+    Log log;
+    constexpr int kWrites = 64;
+    constexpr int value = 78428;
+    alignas(GuardedInt) unsigned char memory[sizeof(GuardedInt)] = {};
+    auto* coins = new (memory) GuardedInt("Coins", log);
+    constexpr std::size_t kWords = sizeof(GuardedInt) / sizeof(std::uint32_t);
+    // hits[d] counts the writes after which some pair of words d apart XORs to the value.
+    std::vector<int> hits(kWords, 0);
+    std::vector<int> distances;
+    for (int write = 0; write < kWrites; ++write) {
+        coins->Set(value);
+        std::uint32_t words[kWords];
+        std::memcpy(words, memory, sizeof(words));
+        for (std::size_t d = 1; d < kWords; ++d) {
+            bool found = false;
+            for (std::size_t i = 0; i + d < kWords; ++i) found = found || (words[i] ^ words[i + d]) == value;
+            hits[d] += found ? 1 : 0;
+        }
+        distances.push_back(coins->CopySlotForTest(0) - coins->MaskSlotForTest(0));
+    }
+    for (std::size_t d = 1; d < kWords; ++d) EXPECT_LT(hits[d], kWrites) << "distance of " << d << " words";
+    std::sort(distances.begin(), distances.end());
+    EXPECT_GT(std::unique(distances.begin(), distances.end()) - distances.begin(), 4);
+    EXPECT_EQ(coins->Get(), value);
+    EXPECT_EQ(coins->TamperEvents(), 0);
+    coins->~GuardedInt();
 }
 
 TEST_P(GuardedIntTest, EditOfAnyOneCopyRevertsToTheLastWrittenValue) {

@@ -3,6 +3,7 @@
 #include <sodium.h>
 
 #include <bit>
+#include <utility>
 #include <sstream>
 #include <utility>
 
@@ -30,8 +31,16 @@ Guarded<T>::Guarded(std::string name, Report report, T initial) : name_(std::mov
 
 template <typename T>
 void Guarded<T>::Store(Bits bits) const {
-    randombytes_buf(masks_, sizeof(masks_));
-    for (int i = 0; i < kCopies; ++i) masked_[i] = bits ^ masks_[i];
+    // A fresh random order of the slots (Fisher-Yates); the first 2 * kCopies of it are used.
+    std::uint8_t order[kSlots];
+    for (int i = 0; i < kSlots; ++i) order[i] = static_cast<std::uint8_t>(i);
+    for (int i = kSlots - 1; i > 0; --i) {
+        const auto j = static_cast<int>(randombytes_uniform(static_cast<std::uint32_t>(i + 1)));
+        std::swap(order[i], order[j]);
+    }
+    randombytes_buf(slots_, sizeof(slots_));
+    for (int i = 0; i < 2 * kCopies; ++i) place_[i] = order[i];
+    for (int i = 0; i < kCopies; ++i) slots_[place_[kCopies + i]] = bits ^ slots_[place_[i]];
 }
 
 template <typename T>

@@ -1,7 +1,8 @@
 #pragma once
 // A number the game holds in memory (coins, level points, mystery boxes) guarded against memory editors.
 // The value is never in memory in the clear: three copies are each masked with their own random mask,
-// and every write draws new masks. A read unmasks the copies; when they disagree the value was changed from
+// and every write draws new masks. Masks and masked copies share one row of slots with decoys, placed
+// anew at every write, so no mask sits at a fixed distance from the copy it masks. A read unmasks the copies; when they disagree the value was changed from
 // outside, so it reverts to the last value the game wrote (the two copies that still agree), reports it,
 // and counts it.
 #include <cstdint>
@@ -42,17 +43,23 @@ public:
     using Bits = std::conditional_t<sizeof(T) == sizeof(std::uint32_t), std::uint32_t, std::uint64_t>;
     static constexpr int kCopies = 3;
     // What a memory editor does to one copy, for the guard's own tests: flips bits of its masked bytes.
-    void FlipBitsForTest(int copy, Bits bits) { masked_[copy % kCopies] ^= bits; }
+    void FlipBitsForTest(int copy, Bits bits) { slots_[place_[kCopies + copy % kCopies]] ^= bits; }
+    // Where mask i and masked copy i sit now, for the guard's own tests of the layout.
+    int MaskSlotForTest(int copy) const { return place_[copy % kCopies]; }
+    int CopySlotForTest(int copy) const { return place_[kCopies + copy % kCopies]; }
+    static constexpr int kSlots = 2 * kCopies + 2;
 
 private:
     void Store(Bits bits) const;
-    Bits Unmask(int copy) const { return masked_[copy] ^ masks_[copy]; }
+    Bits Unmask(int copy) const { return slots_[place_[kCopies + copy]] ^ slots_[place_[copy]]; }
 
     std::string name_;
     Report report_;
     // Restoring after a detected change rewrites the copies from inside a const read.
-    mutable Bits masks_[kCopies]{};
-    mutable Bits masked_[kCopies]{};
+    // slots_[place_[i]] is mask i and slots_[place_[kCopies + i]] masked copy i; the other slots hold
+    // random words that look the same.
+    mutable Bits slots_[2 * kCopies + 2]{};
+    mutable std::uint8_t place_[2 * kCopies]{};
     mutable int tamperEvents_ = 0;
 };
 

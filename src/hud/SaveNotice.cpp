@@ -1,0 +1,76 @@
+#include "hud/SaveNotice.h"
+
+#include "engine/core/Engine.h"
+#include "engine/store/ISavedStore.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "settings/Localization.h"
+#include "settings/MenuPhrases.h"
+
+namespace smk {
+
+namespace {
+constexpr float kStripHeight = 96.0f;
+constexpr float kStripWidth = 1400.0f;
+constexpr float kStripTop = -120.0f;
+constexpr int kFontSize = 30;
+constexpr Color kStripColor{0.45f, 0.08f, 0.05f, 0.85f};
+constexpr const char* kNotSavingFallback = "Progress is not being saved: the save folder cannot be written";
+constexpr const char* kTamperedFallback = "The save was changed outside the game";
+}  // namespace
+
+SaveNotice* SaveNotice::Build(Engine& engine, GameObject* canvas) {
+    GameObject* host = engine.CreateObject("SaveNotice", canvas);
+    host->AddComponent<RectTransform>();
+    host->AddComponent<Localization>();
+    auto* notice = host->AddComponent<SaveNotice>();
+    GameObject* strip = engine.CreateObject("SaveNoticeStrip", host);
+    RectTransform::Of(*strip).Place({0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, kStripTop}, {kStripWidth, kStripHeight});
+    strip->AddComponent<Image>()->color = kStripColor;
+    GameObject* label = engine.CreateObject("SaveNoticeText", strip);
+    RectTransform::Of(*label).Stretch({20.0f, 0.0f}, {-20.0f, 0.0f});
+    auto* text = label->AddComponent<Text>();
+    text->fontSize = kFontSize;
+    text->alignment = TextAnchor::MiddleCenter;
+    text->color = Color::white;
+    notice->Strip = strip;
+    notice->Label = text;
+    strip->SetActive(false);
+    return notice;
+}
+
+void SaveNotice::Awake() {
+    engine().inspector().Publish("save.notice", this, [this] { return InspectValue(shown_); });
+}
+
+void SaveNotice::Update() {
+    if (hideIn_ > 0.0f) {
+        hideIn_ -= engine().time().unscaledDeltaTime();
+        if (hideIn_ <= 0.0f) Show({});
+    }
+    ISavedStore* store = engine().services().Get<ISavedStore>();
+    if (store == nullptr) return;
+    const ISavedStore::Notices notices = store->TakeNotices();
+    if (!notices.Any()) return;
+    std::vector<std::string> lines;
+    if (notices.notSaving) lines.push_back(Phrase(MenuPhrases::ProgressNotSaved, kNotSavingFallback));
+    if (notices.tampered > 0) lines.push_back(Phrase(MenuPhrases::SaveChangedOutside, kTamperedFallback));
+    Show(lines);
+}
+
+std::string SaveNotice::Phrase(int line, const char* fallback) const {
+    const auto* words = GetComponent<Localization>();
+    std::string phrase = words != nullptr ? words->LocalizeString(line) : std::string();
+    return phrase.empty() ? std::string(fallback) : phrase;
+}
+
+void SaveNotice::Show(const std::vector<std::string>& lines) {
+    shown_.clear();
+    for (const std::string& line : lines) shown_ += (shown_.empty() ? "" : "\n") + line;
+    hideIn_ = shown_.empty() ? 0.0f : kShowSeconds;
+    if (Text* text = Label.Get()) text->text = shown_;
+    if (GameObject* strip = Strip.Get()) strip->SetActive(!shown_.empty());
+}
+
+}  // namespace smk

@@ -1,0 +1,44 @@
+#pragma once
+// Tells the player, on screen and in their language, what the saved state found: that progress is not
+// being saved (the save folder is full or read-only), or that the save was changed outside the game.
+// The store hands each notice out once per run (ISavedStore::TakeNotices), so a notice shown in the menu
+// is not shown again in the drive. One of these sits in the menu and one in the driving HUD.
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace smk {
+
+class Engine;
+class GameObject;
+class Localization;
+class Text;
+
+class SaveNotice : public Component {
+public:
+    static constexpr float kShowSeconds = 8.0f;
+
+    // The strip that is shown while a notice is up, and its label.
+    Ref<GameObject> Strip;
+    Ref<Text> Label;
+
+    // A hidden strip across the top of `canvas`, with its own localization, and the notice on it.
+    static SaveNotice* Build(Engine& engine, GameObject* canvas);
+
+    void Awake() override;
+    void Update() override;
+
+    // The text on screen now; empty while nothing is shown.
+    const std::string& Shown() const { return shown_; }
+
+private:
+    std::string Phrase(int line, const char* fallback) const;
+    void Show(const std::vector<std::string>& lines);
+
+    std::string shown_;
+    float hideIn_ = 0.0f;
+};
+
+}  // namespace smk
