@@ -22,6 +22,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "hud/SaveNotice.h"
 #include "menu/GameData.h"
 #include "vehicle/CarCamera.h"
 
@@ -174,6 +175,7 @@ void Hud(Engine& e, GameplaySceneManager& m) {
     et->alignment = TextAnchor::MiddleCenter;
     GameplaySceneManager* manager = &m;
     exit->AddComponent<Button>()->onClick.Subscribe([manager] { manager->ExitToMenu(); });
+    SaveNotice::Build(e, canvas);
     // The fade covers everything, last in the tree so it draws on top.
     GameObject* fade = Panel(e, "Fade", canvas);
     RectTransform::Of(*fade).Stretch();

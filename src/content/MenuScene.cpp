@@ -34,6 +34,7 @@
 #include "menu/MenuSounds.h"
 #include "menu/MenuWidgets.h"
 #include "settings/GameSettings.h"
+#include "hud/SaveNotice.h"
 #include "settings/Localization.h"
 #include "settings/MenuPhrases.h"
 
@@ -401,6 +402,7 @@ void BuildPanels(Builder& b, GameObject* canvas) {
     Text* loading = b.Say(W::Label(b.e, canvas, "LoadingIcon", {}, {W::kBottom, {0, 60}, {600, 60}}), Line::Loading);
     m.LoadingIcon = &loading->gameObject();
     m.LoadingIcon->SetActive(false);
+    SaveNotice::Build(b.e, canvas);
     // Last under the canvas, so it covers everything while it is shown.
     m.Fade = W::Box(b.e, canvas, "Fade", {}, Color::black);
     RectTransform::Of(m.Fade->gameObject()).Stretch();

@@ -68,6 +68,8 @@ inline constexpr int FreeRoam = 61;
 inline constexpr int AllCars = 62;
 inline constexpr int Ok = 63;
 inline constexpr int Handling = 64;
-inline constexpr int Count = 65;
+inline constexpr int ProgressNotSaved = 65;    // the saved state cannot be written
+inline constexpr int SaveChangedOutside = 66;  // the saved state was changed outside the game
+inline constexpr int Count = 67;
 
 }  // namespace smk::MenuPhrases
