@@ -295,7 +295,7 @@ SqliteDatabase::OpenResult SqliteDatabase::CheckIntegrity(sqlite3* db) {
 }
 
 void SqliteDatabase::Close() {
-    for (sqlite3_stmt** stmt : {&select_, &upsert_, &delete_, &deleteAll_, &manifest_, &writeManifest_}) {
+    for (sqlite3_stmt** stmt : {&select_, &upsert_, &delete_, &deleteAll_, &manifest_, &writeManifest_, &begin_, &commit_}) {
         sqlite3_finalize(*stmt);
         *stmt = nullptr;
     }

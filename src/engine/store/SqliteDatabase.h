@@ -112,6 +112,8 @@ private:
     sqlite3_stmt* deleteAll_ = nullptr;
     sqlite3_stmt* manifest_ = nullptr;
     sqlite3_stmt* writeManifest_ = nullptr;
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
     std::string lastError_;
 };
 

@@ -59,7 +59,8 @@ void ReadRowColumns(sqlite3_stmt* stmt, int first, SqliteDatabase::Row& row) {
 SqliteDatabase::OpenResult SqliteDatabase::PrepareStatements() {
     const std::pair<const char*, sqlite3_stmt**> statements[] = {
         {kSelectSql, &select_},     {kUpsertSql, &upsert_},     {kDeleteSql, &delete_},
-        {kDeleteAllSql, &deleteAll_}, {kManifestSql, &manifest_}, {kWriteManifestSql, &writeManifest_}};
+        {kDeleteAllSql, &deleteAll_}, {kManifestSql, &manifest_}, {kWriteManifestSql, &writeManifest_},
+        {"BEGIN IMMEDIATE", &begin_}, {"COMMIT", &commit_}};
     for (const auto& [sql, stmt] : statements) {
         int rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
         if (rc != SQLITE_OK) {
@@ -133,15 +134,11 @@ SqliteDatabase::ReadResult SqliteDatabase::ReadManifest(Manifest& manifest) {
     return Finish(manifest_, rc) ? ReadResult::Absent : ReadResult::Failed;
 }
 
-bool SqliteDatabase::Begin() {
-    int rc = SQLITE_OK;
-    return db_ != nullptr && Exec("BEGIN IMMEDIATE", rc);
-}
+bool SqliteDatabase::Begin() { return db_ != nullptr && Finish(begin_, sqlite3_step(begin_)); }
 
 bool SqliteDatabase::Commit() {
-    int rc = SQLITE_OK;
     if (db_ == nullptr) return false;
-    if (Exec("COMMIT", rc)) return true;
+    if (Finish(commit_, sqlite3_step(commit_))) return true;
     Rollback();
     return false;
 }
