@@ -182,6 +182,11 @@ TEST_F(SavingTest, ReadOnlyFolderAtStartIsReadAndNeverOverwrittenWithDefaults) {
             EXPECT_TRUE(store.TakeNotices().notSaving);
             EXPECT_FALSE(store.SetInt("Coins", kRealCoins - 1000));
             EXPECT_EQ(store.GetInt("Coins", 10000), kRealCoins - 1000);
+            // The other values are still read from the copy after each failed write.
+            EXPECT_EQ(store.GetInt("PlayerLevel", 0), kRealLevel);
+            EXPECT_FALSE(store.SetInt("MisteryBox", 7));
+            EXPECT_EQ(store.GetString("PlayerName", ""), "Drifter7");
+            EXPECT_TRUE(store.IsReadOnlyCopy());
 
             ASSERT_EQ(::mount(nullptr, folder_.c_str(), nullptr, MS_REMOUNT, kTmpfsOptions), 0);
             EXPECT_TRUE(store.SetInt("MisteryBox", 1));
@@ -192,6 +197,7 @@ TEST_F(SavingTest, ReadOnlyFolderAtStartIsReadAndNeverOverwrittenWithDefaults) {
         EXPECT_EQ(reopened.GetInt("Coins", 10000), kRealCoins - 1000);
         EXPECT_EQ(reopened.GetInt("PlayerLevel", 0), kRealLevel);
         EXPECT_EQ(reopened.GetInt("MisteryBox", 0), 1);
+        EXPECT_EQ(reopened.GetString("PlayerName", ""), "Drifter7");
         EXPECT_EQ(reopened.TamperEvents(), 0);
     });
 }

@@ -115,6 +115,21 @@ SqliteDatabase::OpenResult SqliteDatabase::TryOpen() {
     return result;
 }
 
+bool SqliteDatabase::CanOpenForWriting() const {
+    if (!IsOnDisk()) return true;
+    sqlite3* probe = nullptr;
+    bool writable = sqlite3_open_v2(path_.c_str(), &probe, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) ==
+                        SQLITE_OK &&
+                    sqlite3_db_readonly(probe, "main") == 0;
+    if (writable) {
+        sqlite3_busy_timeout(probe, kBusyTimeoutMs);
+        writable = sqlite3_exec(probe, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+        sqlite3_exec(probe, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    sqlite3_close_v2(probe);
+    return writable;
+}
+
 bool SqliteDatabase::OpenCopy() {
     Close();
     std::error_code ec;
@@ -129,8 +144,10 @@ bool SqliteDatabase::OpenCopy() {
     sqlite3_close_v2(source);
     if (result == OpenResult::Ok) result = Prepare(false);
     if (result != OpenResult::Ok) {
-        if (result == OpenResult::Corrupt)
+        if (result == OpenResult::Corrupt && !reportedCorruptCopy_) {
+            reportedCorruptCopy_ = true;
             log_.Error("Saved state file is corrupt and cannot be moved aside while it can only be read: " + path_);
+        }
         Close();
         return false;
     }

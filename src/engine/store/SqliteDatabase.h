@@ -58,6 +58,9 @@ public:
     // can be read; nothing is ever written back from the copy. False when the file cannot be read either.
     bool OpenCopy();
     void Close();
+    // Whether the file can be opened for writing now (a write lock can be taken), without touching the
+    // database that is open.
+    bool CanOpenForWriting() const;
     bool IsOpen() const { return db_ != nullptr; }
     bool IsCopy() const { return mode_ == Mode::Copy; }
     const std::string& Path() const { return path_; }
@@ -115,6 +118,7 @@ private:
     sqlite3_stmt* begin_ = nullptr;
     sqlite3_stmt* commit_ = nullptr;
     std::string lastError_;
+    bool reportedCorruptCopy_ = false;
 };
 
 }  // namespace smk

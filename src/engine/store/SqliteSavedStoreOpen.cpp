@@ -42,7 +42,8 @@ void SqliteSavedStore::OpenAtStart() {
 bool SqliteSavedStore::Reconnect() {
     if (db_.IsOpen() && !db_.IsCopy()) return true;
     ReloadKey();
-    const bool wasOpen = db_.IsOpen();
+    // The copy is kept until the file can really be written.
+    if (db_.IsCopy() && !db_.CanOpenForWriting()) return false;
     if (db_.Open()) {
         if (UpgradeLegacyRows()) {
             Audit();
@@ -51,14 +52,10 @@ bool SqliteSavedStore::Reconnect() {
         }
         db_.Close();
     }
-    if (wasOpen || db_.OpenCopy()) {
-        if (!wasOpen && UpgradeLegacyRows()) {
-            Audit();
-            Reconcile();
-        }
-        return false;
+    if (db_.OpenCopy() && UpgradeLegacyRows()) {
+        Audit();
+        Reconcile();
     }
-    db_.Close();
     return false;
 }
 
