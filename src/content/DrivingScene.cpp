@@ -175,7 +175,8 @@ void Hud(Engine& e, GameplaySceneManager& m) {
     et->alignment = TextAnchor::MiddleCenter;
     GameplaySceneManager* manager = &m;
     exit->AddComponent<Button>()->onClick.Subscribe([manager] { manager->ExitToMenu(); });
-    SaveNotice::Build(e, canvas);
+    // Below the car picker's row, which it would otherwise cover.
+    SaveNotice::Build(e, canvas, -(16.0f + kTileHeight + 2 * kRowPadding + 16.0f));
     // The fade covers everything, last in the tree so it draws on top.
     GameObject* fade = Panel(e, "Fade", canvas);
     RectTransform::Of(*fade).Stretch();

@@ -13,20 +13,20 @@ namespace smk {
 namespace {
 constexpr float kStripHeight = 96.0f;
 constexpr float kStripWidth = 1400.0f;
-constexpr float kStripTop = -120.0f;
 constexpr int kFontSize = 30;
-constexpr Color kStripColor{0.45f, 0.08f, 0.05f, 0.85f};
+constexpr Color kStripColor{0.42f, 0.07f, 0.05f, 0.94f};
 constexpr const char* kNotSavingFallback = "Progress is not being saved: the save folder cannot be written";
 constexpr const char* kTamperedFallback = "The save was changed outside the game";
 }  // namespace
 
-SaveNotice* SaveNotice::Build(Engine& engine, GameObject* canvas) {
+SaveNotice* SaveNotice::Build(Engine& engine, GameObject* canvas, float top) {
     GameObject* host = engine.CreateObject("SaveNotice", canvas);
     host->AddComponent<RectTransform>();
+    RectTransform::Of(*host).Stretch();
     host->AddComponent<Localization>();
     auto* notice = host->AddComponent<SaveNotice>();
     GameObject* strip = engine.CreateObject("SaveNoticeStrip", host);
-    RectTransform::Of(*strip).Place({0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, kStripTop}, {kStripWidth, kStripHeight});
+    RectTransform::Of(*strip).Place({0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, top}, {kStripWidth, kStripHeight});
     strip->AddComponent<Image>()->color = kStripColor;
     GameObject* label = engine.CreateObject("SaveNoticeText", strip);
     RectTransform::Of(*label).Stretch({20.0f, 0.0f}, {-20.0f, 0.0f});

@@ -24,8 +24,10 @@ public:
     Ref<GameObject> Strip;
     Ref<Text> Label;
 
-    // A hidden strip across the top of `canvas`, with its own localization, and the notice on it.
-    static SaveNotice* Build(Engine& engine, GameObject* canvas);
+    static constexpr float kDefaultTop = -24.0f;
+    // A hidden strip across the top of `canvas` (its top edge `top` units below the canvas's), with its own
+    // localization, and the notice on it.
+    static SaveNotice* Build(Engine& engine, GameObject* canvas, float top = kDefaultTop);
 
     void Awake() override;
     void Update() override;
