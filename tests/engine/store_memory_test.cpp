@@ -5,8 +5,11 @@
 // (The running thread's own stack is left out: the words below its top are overwritten by every call.)
 #include <gtest/gtest.h>
 #include <sodium.h>
+#include <fcntl.h>
 #include <stdlib.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -46,18 +49,31 @@ std::vector<Region> WritableRegions() {
 }
 
 // Counts the places whose four bytes, XOR-ed with `mask`, give `masked`: the plain value, found without
-// the scanner ever storing it.
+// the scanner ever storing it. Memory is read through /proc/self/mem, as a scanner in another process
+// would, so pages that cannot be read are skipped instead of faulting; reservations larger than any heap
+// (a sanitizer's shadow memory) are left out.
 int CountCleartext(std::uint32_t masked, std::uint32_t mask) {
+    constexpr std::uintptr_t kLargestRegion = std::uintptr_t{1} << 32;
+    constexpr std::size_t kChunk = std::size_t{1} << 20;
+    const int fd = ::open("/proc/self/mem", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    std::vector<unsigned char> buffer(kChunk + sizeof(std::uint32_t));
     int found = 0;
     for (const Region& region : WritableRegions()) {
-        const auto* bytes = reinterpret_cast<const unsigned char*>(region.begin);
-        const std::size_t size = region.end - region.begin;
-        for (std::size_t i = 0; i + sizeof(std::uint32_t) <= size; ++i) {
-            std::uint32_t word;
-            std::memcpy(&word, bytes + i, sizeof(word));
-            found += (word ^ mask) == masked ? 1 : 0;
+        if (region.end - region.begin > kLargestRegion) continue;
+        for (std::uintptr_t at = region.begin; at < region.end; at += kChunk) {
+            const std::size_t want = std::min<std::uintptr_t>(kChunk + sizeof(std::uint32_t) - 1, region.end - at);
+            const ssize_t got = ::pread(fd, buffer.data(), want, static_cast<off_t>(at));
+            if (got < static_cast<ssize_t>(sizeof(std::uint32_t))) continue;
+            for (std::size_t i = 0; i + sizeof(std::uint32_t) <= static_cast<std::size_t>(got) && i < kChunk; ++i) {
+                std::uint32_t word;
+                std::memcpy(&word, buffer.data() + i, sizeof(word));
+                found += (word ^ mask) == masked ? 1 : 0;
+            }
         }
     }
+    ::close(fd);
+    sodium_memzero(buffer.data(), buffer.size());
     return found;
 }
 
