@@ -30,6 +30,7 @@ constexpr int kDefaultHeight = 270;
 // Frames drawn before the picture is kept: shadows and probes settle over the first few.
 constexpr int kSettleFrames = 8;
 constexpr double kFrameSeconds = 1.0 / 60.0;
+constexpr float kBoothShadowDistance = 14.0f;
 
 struct Options {
     std::string out;
@@ -78,6 +79,9 @@ int Render(const Options& o, const std::string& assets) {
     std::string car;
     RegisterCarIconBooth(engine, car);
     GlRenderer renderer(engine.log());
+    // The booth is a few metres across: the sun's shadow map covers only that, so the car's
+    // shadow is sharp at the pictures' size.
+    renderer.settings().shadowDistance = kBoothShadowDistance;
     SdlEventPump pump(engine, *window);
     DesktopPresenter presenter(engine, *window, renderer, pump);
     presenter.SetScripted(true);

@@ -43,6 +43,7 @@ constexpr Color kLockTint{0.45f, 0.1f, 0.1f, 0.9f};
 constexpr Color kOwnedTint{0.1f, 0.12f, 0.17f, 0.85f};
 constexpr Color kListTint{0.03f, 0.04f, 0.06f, 0.88f};
 constexpr Color kWarningTint{0.0f, 0.0f, 0.0f, 0.6f};
+constexpr Color kHeaderShade{0.02f, 0.03f, 0.05f, 0.8f};
 constexpr Color kLevelText{1.0f, 0.5f, 0.45f, 1.0f};
 constexpr Color kFaded{0.72f, 0.74f, 0.8f, 1.0f};
 constexpr float kTileWidth = 330.0f;
@@ -108,6 +109,8 @@ void Header(Shop& b, GameObject* ui) {
     Engine& e = b.p.e;
     CarSelectionMenu& s = *b.s;
     const auto left = TextAnchor::MiddleLeft;
+    // A soft shade under the name, so the garage's bright pillars never run through the letters.
+    b.Picture(ui, "CarShopHeaderShade", {W::kTopLeft, {0, 0}, {1100, 300}}, UiArt::CornerShade("HeaderShade", kHeaderShade));
     b.Say(W::Label(e, ui, "CarShopTitle", {}, {W::kTopLeft, {60, -40}, {700, 60}}, W::kBodySize, left), Line::Cars)
         ->color = W::kAccent;
     s.CarNameText = W::Label(e, ui, "CarNameText", {}, {W::kTopLeft, {60, -100}, {900, 96}}, kNameFont, left);
@@ -238,6 +241,8 @@ void TileList(Shop& b, GameObject* panel) {
     GameObject* list = W::Panel(e, panel, "CarPreviewMenu", kListTint);
     s.CarPreviewMenuUI = list;
     b.Say(W::Label(e, list, "CarPreviewMenuTitle", {}, {W::kTop, {0, -90}, {1200, 90}}, W::kTitleSize), Line::AllCars);
+    b.Say(W::Label(e, list, "CarPreviewMenuHint", {}, {W::kTop, {0, -170}, {1200, 50}}, W::kSmallSize), Line::ChooseCar)
+        ->color = kFaded;
     s.PlayerCoinTextInCarPreview = W::Label(e, list, "PlayerCoinTextInCarPreview", {},
                                             {W::kTopRight, {-110, -40}, {520, 70}}, W::kTitleSize, TextAnchor::MiddleRight);
     b.Picture(list, "PreviewCoinIcon", {W::kTopRight, {-40, -50}, {54, 54}}, b.art.coin);

@@ -18,5 +18,9 @@ std::shared_ptr<Texture> Disc(const std::string& name, const Color& fill, const 
 // image is white.
 std::shared_ptr<Texture> TileFace(const std::string& name);
 
+// A shade that is darkest at the top-left corner and fades out toward the right and the bottom:
+// a backing for text over the 3D picture without a visible edge.
+std::shared_ptr<Texture> CornerShade(const std::string& name, const Color& colour);
+
 }  // namespace UiArt
 }  // namespace smk
