@@ -44,6 +44,10 @@ void SaveNotice::Awake() {
     engine().inspector().Publish("save.notice", this, [this] { return InspectValue(shown_); });
 }
 
+void SaveNotice::Start() {
+    if (const ISavedStore* store = engine().services().Get<ISavedStore>()) unsavedAtStart_ = store->UnsavedWrites();
+}
+
 void SaveNotice::Update() {
     if (hideIn_ > 0.0f) {
         hideIn_ -= engine().time().unscaledDeltaTime();
@@ -51,8 +55,12 @@ void SaveNotice::Update() {
     }
     ISavedStore* store = engine().services().Get<ISavedStore>();
     if (store == nullptr) return;
-    const ISavedStore::Notices notices = store->TakeNotices();
+    ISavedStore::Notices notices = store->TakeNotices();
+    // Progress made in this scene that could not be saved is told once here, even when the run's first
+    // notice was shown in an earlier scene.
+    if (!toldNotSaving_ && store->SavingHeld() && store->UnsavedWrites() > unsavedAtStart_) notices.notSaving = true;
     if (!notices.Any()) return;
+    toldNotSaving_ = toldNotSaving_ || notices.notSaving;
     std::vector<std::string> lines;
     if (notices.notSaving) lines.push_back(Phrase(MenuPhrases::ProgressNotSaved, kNotSavingFallback));
     if (notices.tampered > 0) lines.push_back(Phrase(MenuPhrases::SaveChangedOutside, kTamperedFallback));

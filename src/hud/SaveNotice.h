@@ -2,7 +2,8 @@
 // Tells the player, on screen and in their language, what the saved state found: that progress is not
 // being saved (the save folder is full or read-only), or that the save was changed outside the game.
 // The store hands each notice out once per run (ISavedStore::TakeNotices), so a notice shown in the menu
-// is not shown again in the drive. One of these sits in the menu and one in the driving HUD.
+// is not shown again in the drive; but a scene whose own progress cannot be saved (a bank made while the
+// disk stays full) says so once more, once per scene. One of these sits in the menu and one in the HUD.
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@ public:
     static SaveNotice* Build(Engine& engine, GameObject* canvas, float top = kDefaultTop);
 
     void Awake() override;
+    void Start() override;
     void Update() override;
 
     // The text on screen now; empty while nothing is shown.
@@ -41,6 +43,9 @@ private:
 
     std::string shown_;
     float hideIn_ = 0.0f;
+    // Unsaved writes when the scene started, and whether this scene has told the player already.
+    int unsavedAtStart_ = 0;
+    bool toldNotSaving_ = false;
 };
 
 }  // namespace smk

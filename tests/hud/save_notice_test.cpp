@@ -79,6 +79,14 @@ TEST(SaveNotice, ProgressNotSavedIsToldOnceInThePlayersLanguage) {
     SaveNotice* drive = s.AddNotice();
     EXPECT_TRUE(drive->Shown().empty());
     EXPECT_TRUE(menu->Shown().empty());
+    // A bank made in the drive while the folder still cannot be written is told there, once.
+    EXPECT_FALSE(store->SetInt(Keys::kCoins, 6));
+    s.engine.Step(1, kFrame);
+    EXPECT_EQ(drive->Shown(), italian);
+    s.engine.StepSeconds(SaveNotice::kShowSeconds + 1.0, kFrame);
+    EXPECT_FALSE(store->SetInt(Keys::kCoins, 7));
+    s.engine.Step(1, kFrame);
+    EXPECT_TRUE(drive->Shown().empty());
 }
 
 TEST(SaveNotice, SaveChangedOutsideTheGameIsTold) {

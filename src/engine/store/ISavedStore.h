@@ -56,6 +56,9 @@ public:
     }
     // True while changes are held in memory because they could not be saved.
     virtual bool SavingHeld() const { return false; }
+    // How many writes of this run could not be saved when they were made (it only grows), so a scene can
+    // tell the player that its own progress, a bank for one, is not saved either.
+    virtual int UnsavedWrites() const { return 0; }
 
 protected:
     ISavedStore() = default;

@@ -212,6 +212,7 @@ bool SqliteSavedStore::Write(std::string_view key, const StoredValue* value) {
         return true;
     }
     held_.Put(key, value, readGeneration_);
+    ++unsavedWrites_;
     ReportWriteFailure(key);
     return false;
 }

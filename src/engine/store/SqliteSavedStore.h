@@ -59,6 +59,7 @@ public:
     Notices TakeNotices() override;
     bool LostToTamper(std::string_view key) const override;
     bool SavingHeld() const override { return writesFailing_ || PendingWrites() > 0; }
+    int UnsavedWrites() const override { return unsavedWrites_; }
 
     // Whether the file is open for writing; false while it cannot be (writes are then held in memory).
     bool IsAvailable() const { return db_.IsOpen() && !db_.IsCopy(); }
@@ -121,6 +122,7 @@ private:
     mutable std::set<std::string, std::less<>> lostKeys_;
     mutable int tamperEvents_ = 0;
     int noticedTamper_ = 0;
+    int unsavedWrites_ = 0;
 };
 
 }  // namespace smk
