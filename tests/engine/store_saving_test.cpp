@@ -236,5 +236,35 @@ TEST_F(SavingTest, HeldWritesNeverReplaceRowsThatCouldNotBeRead) {
     });
 }
 
+// Deleting every saved game while the folder could not be read is the player's own choice: once the
+// folder is back, the rows found there are deleted and what was written after the delete is kept.
+TEST_F(SavingTest, DeleteAllWhileTheFileCouldNotBeReadStillDeletesIt) {
+    OnTmpfs([&] {
+        const fs::path saves = folder_ / "saves";
+        const fs::path away = folder_ / "saves-away";
+        path_ = saves / "save.db";
+        WriteRealProgress();
+        fs::rename(saves, away);
+        fs::create_directories(saves);
+        ASSERT_EQ(::mount("tmpfs", saves.c_str(), "tmpfs", MS_RDONLY, kTmpfsOptions), 0);
+        Log log;
+        log.ClearSinks();
+        {
+            SqliteSavedStore store(path_, log);
+            EXPECT_FALSE(store.DeleteAll());
+            EXPECT_FALSE(store.SetString("PlayerName", "Drifter9"));
+            ASSERT_EQ(::umount(saves.c_str()), 0);
+            fs::remove(saves);
+            fs::rename(away, saves);
+            EXPECT_TRUE(store.SetInt("WeatherTime", 3));
+        }
+        SqliteSavedStore reopened(path_, log);
+        EXPECT_EQ(reopened.GetInt("Coins", 10000), 10000);
+        EXPECT_FALSE(reopened.HasKey("PlayerLevel"));
+        EXPECT_EQ(reopened.GetString("PlayerName", ""), "Drifter9");
+        EXPECT_EQ(reopened.TamperEvents(), 0);
+    });
+}
+
 }  // namespace
 }  // namespace smk

@@ -182,6 +182,8 @@ void SqliteSavedStore::Audit() {
 // A held write is dropped when the file now holds a row for its key that the game had not read when the
 // write was made: the row is the player's real progress, the held value was made without seeing it.
 void SqliteSavedStore::Reconcile() {
+    // A held delete-all goes first: every row it finds is the player's to delete, so nothing is kept.
+    if (heldDeleteAll_) return;
     for (const std::string& key : held_.Keys()) {
         SqliteDatabase::Row row;
         if (db_.Read(key, row) != SqliteDatabase::ReadResult::Found) continue;
