@@ -233,3 +233,34 @@ TEST(CarSelectionMenu, CoinTextsFollowEveryChangeOfTheWallet) {
 
 }  // namespace
 }  // namespace smk
+
+namespace smk {
+namespace {
+
+TEST(CarSelectionMenu, ACarIsOwnedOnlyWhenItsChargeWentThrough) {
+    // A negative list price would pay the player; at the top of the balance that payment is
+    // dropped by the bounds, and the car must not be handed over for nothing.
+    ShopScene s;
+    s.data->CarList[kRonin].Price = -100;
+    s.menu.store->SetInt(Keys::kCoins, 2'147'483'630);
+    CarSelectionMenu& shop = s.Load();
+    shop.ChangeCarDirectly(kRonin);
+    shop.BuySelectedCar();
+    EXPECT_FALSE(shop.isCarUnlockedOrBought(kRonin));
+    EXPECT_EQ(s.Coins(), 2'147'483'630);
+    EXPECT_EQ(s.menu.menu->lastMenuSound(), MainMenuManager::kSoundRefused);
+}
+
+TEST(CarSelectionMenu, AnIndexOutsideTheCatalogueLeavesTheViewAlone) {
+    for (int bad : {-1, 4, 1000}) {
+        ShopScene s;
+        CarSelectionMenu& shop = s.Load();
+        shop.ChangeCarDirectly(kBison);
+        shop.ChangeCarDirectly(bad);
+        EXPECT_EQ(shop.CarID, kBison) << bad;
+        EXPECT_EQ(shop.GetCarName(), "Bison") << bad;
+    }
+}
+
+}  // namespace
+}  // namespace smk
