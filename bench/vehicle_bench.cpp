@@ -17,9 +17,11 @@
 #include "engine/physics/PhysicsMesh.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/resources/Resources.h"
+#include "vehicle/CarAIDriver.h"
 #include "vehicle/CarController.h"
 #include "vehicle/HeldDriverInputs.h"
 #include "vehicle/VehicleSettings.h"
+#include "vehicle/WaypointRoute.h"
 
 namespace smk {
 namespace {
@@ -68,7 +70,9 @@ std::shared_ptr<PhysicsMesh> MapMesh() {
 }
 
 struct Drive {
-    Drive() : engine({1, false}) {
+    // With `ai`, every car is driven by an AI driver round a ring of way points on its circle
+    // (rays on), instead of by the loop below.
+    explicit Drive(bool ai = false) : engine({1, false}), byAi(ai) {
         CarTemplates::Register(engine);
         GameObject* map = engine.CreateObject("Map");
         auto* col = map->AddComponent<MeshCollider>();
@@ -83,14 +87,37 @@ struct Drive {
             GameObject* obj = tpl->Instantiate(engine, {x, Height(x, z) + 1.0f, z}, Quaternion::identity);
             CarController* car = obj->GetComponent<CarController>();
             cars.push_back(car);
-            held.push_back(&HeldDriverInputs::On(*car));
             centres.push_back({x + kCircleRadius, 0.0f, z});
+            if (ai) {
+                AddAiDriver(*car, centres.back());
+            } else {
+                held.push_back(&HeldDriverInputs::On(*car));
+            }
         }
         for (int s = 0; s < kSettleSteps; ++s) Frame();
     }
     // Each car is driven like a player going round a roundabout: aim along the circle (pulled
     // back onto it when off), hold the cruising speed.
+    void AddAiDriver(CarController& car, const Vector3& centre) {
+        constexpr int kPoints = 16;
+        auto* route = engine.CreateObject("Route")->AddComponent<WaypointRoute>();
+        for (int k = 0; k < kPoints; ++k) {
+            // Clockwise from the car's start on the circle's west side, as the player loop drives.
+            const float a = static_cast<float>(k) / kPoints * 2.0f * 3.14159265f;
+            const float x = centre.x - kCircleRadius * std::cos(a);
+            const float z = centre.z + kCircleRadius * std::sin(a);
+            route->waypoints.push_back({x, Height(x, z), z});
+        }
+        auto* ai = car.gameObject().AddComponent<CarAIDriver>();
+        ai->waypointsContainer = route;
+        ai->currentWaypointIndex = 1;
+        ai->maximumSpeed = kCruise;
+    }
     void Frame() {
+        if (byAi) {
+            engine.Frame(kStep);
+            return;
+        }
         for (size_t i = 0; i < cars.size(); ++i) {
             CarController& car = *cars[i];
             Vector3 out = car.transform().position() - centres[i];
@@ -117,6 +144,7 @@ struct Drive {
         return sum / static_cast<double>(cars.size());
     }
     Engine engine;
+    bool byAi = false;
     std::vector<CarController*> cars;
     std::vector<HeldDriverInputs*> held;
     std::vector<Vector3> centres;
@@ -132,6 +160,15 @@ void BM_TwentyCarsFixedStep(benchmark::State& state) {
     state.counters["mean_drift_deg"] = drive.MeanDriftAngle();
 }
 BENCHMARK(BM_TwentyCarsFixedStep)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+
+// The same twenty cars, each driven by an AI driver round its circle (way points, corner speeds,
+// five obstacle rays a step), against the map and each other.
+void BM_TwentyAiCarsFixedStep(benchmark::State& state) {
+    Drive drive(true);
+    for (auto _ : state) drive.Frame();
+    state.counters["mean_kmh"] = drive.MeanSpeed();
+}
+BENCHMARK(BM_TwentyAiCarsFixedStep)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
 // The cars' own physics-step work alone (drivetrain, wheel rays and tyres, helpers), without the
 // world's step: the vehicle package's share of a step.

@@ -58,7 +58,7 @@ inline SteadyDrift DriftCircle(const std::string& car, double dt) {
     for (int i = 0; i < settle + window; ++i) {
         const float v = d.body().velocity().Magnitude() * kKmh;
         const float angle = d.car->driftAngle();
-        const float throttle = std::clamp(0.6f + 0.03f * (kAngle - angle) + 0.05f * (kSpeed - v), 0.0f, 1.0f);
+        const float throttle = std::clamp(0.5f + 0.02f * (kAngle - angle) + 0.1f * (kSpeed - v), 0.0f, 1.0f);
         d.Inputs(throttle, 0, CircleSteer(d, centre, kRadius, 12.0f), 0);
         d.Steps(1);
         if (i < settle) continue;

@@ -24,6 +24,7 @@ void BehaviourPreset::ApplyTo(CarController& car) const {
     car.driftSpeedKeep = driftSpeedKeep;
     car.handbrakeYawAssist = handbrakeYawAssist;
     car.handbrakePathFollow = handbrakePathFollow;
+    car.driftPathFollow = driftPathFollow;
     car.antiRollFactor = antiRollFactor;
     if (Rigidbody* rb = car.rigidbody()) rb->SetAngularDrag(angularDrag);
 }

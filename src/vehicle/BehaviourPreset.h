@@ -43,6 +43,9 @@ struct BehaviourPreset {
     // While the handbrake is pulled (and for a moment after), the path follows this share of the
     // body's turn, so a handbrake turn turns the car's way and not just its nose.
     float handbrakePathFollow = 0.0f;
+    // While the car drifts under power, the path follows this share of the body's turn: how a
+    // held slide keeps to its line (the speed is untouched, only its direction).
+    float driftPathFollow = 0.0f;
     // Multiplier on the car's anti-roll bars.
     float antiRollFactor = 1.0f;
 

@@ -160,13 +160,18 @@ CarAIDriver::Avoid CarAIDriver::Avoidance(const CarController& car) {
     const float length = raycastLength + std::fabs(car.forwardSpeed()) * raycastLookAheadTime;
     const Rigidbody* own = car.rigidbody();
     // The share of the ray left free (1: nothing hit).
+    auto obstacle = [&](const RaycastHit& hit) {
+        return !(own && hit.rigidbody == own) && Vector3::Dot(hit.normal, t.up()) <= kGroundCosine;
+    };
     auto clear = [&](float angle) {
         const Vector3 dir = Quaternion::AngleAxis(angle, t.up()) * t.forward();
-        for (const RaycastHit& hit : world.RaycastAll(origin, dir, length, obstacleLayers,
-                                                      QueryTriggerInteraction::Ignore)) {
-            if (own && hit.rigidbody == own) continue;
-            if (Vector3::Dot(hit.normal, t.up()) > kGroundCosine) continue;
-            return hit.distance / length;
+        RaycastHit first;
+        if (!world.Raycast(origin, dir, first, length, obstacleLayers, QueryTriggerInteraction::Ignore)) return 1.0f;
+        if (obstacle(first)) return first.distance / length;
+        // The nearest hit was the car itself or the ground: look past it (rarely needed).
+        for (const RaycastHit& hit :
+             world.RaycastAll(origin, dir, length, obstacleLayers, QueryTriggerInteraction::Ignore)) {
+            if (obstacle(hit)) return hit.distance / length;
         }
         return 1.0f;
     };

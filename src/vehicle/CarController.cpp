@@ -247,9 +247,10 @@ void CarController::Helpers(Rigidbody& body, float dt) {
     }
     handbrakeRecent_ = inputs_.handbrake > CarDrivetrain::kPedalOn ? kHandbrakePathTime
                                                                    : std::max(0.0f, handbrakeRecent_ - dt);
-    if (handbrakePathFollow > 0.0f && handbrakeRecent_ > 0.0f && anyGrounded_ && direction() > 0) {
-        CarAssists::SteerHelperLinear(body, up, yawStep, handbrakePathFollow);
-    }
+    const bool poweredSlide = drift_.drifting() && inputs_.throttle > CarDrivetrain::kPedalOn;
+    const float follow = std::max(handbrakeRecent_ > 0.0f ? handbrakePathFollow : 0.0f,
+                                  poweredSlide ? driftPathFollow : 0.0f);
+    if (follow > 0.0f && anyGrounded_ && direction() > 0) CarAssists::SteerHelperLinear(body, up, yawStep, follow);
     if (handbrakeYawAssist > 0.0f && anyGrounded_ && inputs_.handbrake > CarDrivetrain::kPedalOn &&
         speed_ > kDriftOnSpeed && direction() > 0) {
         const float yawRate = Vector3::Dot(body.angularVelocity(), up);

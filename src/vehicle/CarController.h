@@ -123,6 +123,7 @@ public:
     float driftSpeedKeep = 0.0f;
     float handbrakeYawAssist = 0.0f;
     float handbrakePathFollow = 0.0f;
+    float driftPathFollow = 0.0f;
     // How long after the handbrake is let go the path still follows the body's turn (s).
     static constexpr float kHandbrakePathTime = 1.0f;
     float antiRollFactor = 1.0f;

@@ -166,6 +166,7 @@ std::vector<BehaviourPreset> VehicleSettings::DefaultPresets() {
     drift.driftSpeedKeep = 0.3f;
     drift.handbrakeYawAssist = 4.0f;
     drift.handbrakePathFollow = 0.3f;
+    drift.driftPathFollow = 0.3f;
     return p;
 }
 
