@@ -29,38 +29,40 @@ namespace {
 
 using Steering = SetupBehaviour::SteeringType;
 
-CarModel Car(const std::string& name, float mass, DriveType drive, float torque, float maxRpm, std::vector<float> gears,
-             float finalRatio, float maxspeed) {
+// A catalogue car's start: its name on the model and the blueprint; everything else is set by
+// name in each car's own function below.
+CarModel Named(const std::string& name) {
     CarModel s;
     s.name = name;
-    CarBlueprint& b = s.blueprint;
-    b.name = name;
-    b.mass = mass;
-    b.drive = drive;
-    b.drivetrain.maxEngineTorque = torque;
-    b.drivetrain.maxEngineRPM = maxRpm;
-    b.drivetrain.gearShiftUpRPM = 0.92f * maxRpm;
-    b.drivetrain.gearShiftDownRPM = 0.42f * maxRpm;
-    b.drivetrain.gearRatios = std::move(gears);
-    b.drivetrain.finalRatio = finalRatio;
-    b.maxspeed = maxspeed;
+    s.blueprint.name = name;
     return s;
 }
 
-void Size(CarModel& s, Vector3 body, float wheelbase, float track, float wheelRadius, float comHeight) {
-    s.blueprint.bodySize = body;
-    s.blueprint.wheelbase = wheelbase;
-    s.blueprint.frontTrack = track;
-    s.blueprint.rearTrack = track;
-    s.blueprint.wheelRadius = wheelRadius;
-    s.blueprint.centerOfMassHeight = comHeight;
+// The automatic gearbox shifts up near the top of the revs and down near the bottom.
+void ShiftPoints(CarBlueprint& b) {
+    b.drivetrain.gearShiftUpRPM = 0.92f * b.drivetrain.maxEngineRPM;
+    b.drivetrain.gearShiftDownRPM = 0.42f * b.drivetrain.maxEngineRPM;
 }
 
 // A light coupé that throws its tail out at a touch: the drifter's first car.
 CarModel Kestrel() {
-    CarModel s =
-        Car("Kestrel", 1080, DriveType::RearWheel, 270, 7600, {3.4f, 2.25f, 1.65f, 1.28f, 1.02f, 0.86f}, 3.9f, 215);
-    Size(s, {1.74f, 0.95f, 4.05f}, 2.45f, 1.5f, 0.31f, 0.4f);
+    CarModel s = Named("Kestrel");
+    CarBlueprint& b = s.blueprint;
+    b.mass = 1080.0f;
+    b.drive = DriveType::RearWheel;
+    b.drivetrain.maxEngineTorque = 270.0f;
+    b.drivetrain.maxEngineRPM = 7600.0f;
+    b.drivetrain.gearRatios = {3.4f, 2.25f, 1.65f, 1.28f, 1.02f, 0.86f};
+    b.drivetrain.finalRatio = 3.9f;
+    b.maxspeed = 215.0f;
+    ShiftPoints(b);
+    b.differential = CarBlueprint::Differential::LimitedSlip;
+    b.bodySize = {1.74f, 0.95f, 4.05f};
+    b.wheelbase = 2.45f;
+    b.frontTrack = 1.5f;
+    b.rearTrack = 1.5f;
+    b.wheelRadius = 0.31f;
+    b.centerOfMassHeight = 0.4f;
     s.body = {0.5f, 1.75f, 0.45f, -0.25f, 0.84f, 1, false, false, false};
     s.steering = Steering::high;
     s.cameraDistance = 6.0f;
@@ -72,10 +74,24 @@ CarModel Kestrel() {
 
 // A turbo tuner saloon with a big wing and a whining straight-cut box.
 CarModel Ronin() {
-    CarModel s =
-        Car("Ronin", 1290, DriveType::RearWheel, 360, 7200, {3.3f, 2.15f, 1.55f, 1.2f, 0.97f, 0.82f}, 3.7f, 240);
-    Size(s, {1.8f, 1.05f, 4.45f}, 2.65f, 1.56f, 0.33f, 0.43f);
-    s.blueprint.useTurbo = true;
+    CarModel s = Named("Ronin");
+    CarBlueprint& b = s.blueprint;
+    b.mass = 1290.0f;
+    b.drive = DriveType::RearWheel;
+    b.drivetrain.maxEngineTorque = 360.0f;
+    b.drivetrain.maxEngineRPM = 7200.0f;
+    b.drivetrain.gearRatios = {3.3f, 2.15f, 1.55f, 1.2f, 0.97f, 0.82f};
+    b.drivetrain.finalRatio = 3.7f;
+    b.maxspeed = 240.0f;
+    ShiftPoints(b);
+    b.differential = CarBlueprint::Differential::LimitedSlip;
+    b.bodySize = {1.8f, 1.05f, 4.45f};
+    b.wheelbase = 2.65f;
+    b.frontTrack = 1.56f;
+    b.rearTrack = 1.56f;
+    b.wheelRadius = 0.33f;
+    b.centerOfMassHeight = 0.43f;
+    b.useTurbo = true;
     s.body = {0.55f, 2.1f, 0.5f, -0.3f, 0.86f, 2, false, false, false};
     s.straightCutGearbox = true;
     s.ownTurboSound = true;
@@ -86,11 +102,27 @@ CarModel Ronin() {
 
 // A heavy muscle car: a long bonnet, a big engine and a lazy, wide slide.
 CarModel Bison() {
-    CarModel s = Car("Bison", 1720, DriveType::RearWheel, 590, 6200, {2.9f, 1.95f, 1.38f, 1.02f, 0.8f}, 3.4f, 245);
-    Size(s, {1.92f, 1.05f, 4.8f}, 2.85f, 1.62f, 0.35f, 0.48f);
-    s.blueprint.springFrequency = 1.35f;
-    s.blueprint.brakeTorque = 3400.0f;
-    s.blueprint.handbrakeTorque = 6500.0f;
+    CarModel s = Named("Bison");
+    CarBlueprint& b = s.blueprint;
+    b.mass = 1720.0f;
+    b.drive = DriveType::RearWheel;
+    b.drivetrain.maxEngineTorque = 590.0f;
+    b.drivetrain.maxEngineRPM = 6200.0f;
+    b.drivetrain.gearRatios = {2.9f, 1.95f, 1.38f, 1.02f, 0.8f};
+    b.drivetrain.finalRatio = 3.4f;
+    b.maxspeed = 245.0f;
+    ShiftPoints(b);
+    b.differential = CarBlueprint::Differential::LimitedSlip;
+    b.lsdLockTorque = 90.0f;
+    b.bodySize = {1.92f, 1.05f, 4.8f};
+    b.wheelbase = 2.85f;
+    b.frontTrack = 1.62f;
+    b.rearTrack = 1.62f;
+    b.wheelRadius = 0.35f;
+    b.centerOfMassHeight = 0.48f;
+    b.springFrequency = 1.35f;
+    b.brakeTorque = 3400.0f;
+    b.handbrakeTorque = 6500.0f;
     s.body = {0.62f, 1.9f, 0.48f, -0.55f, 0.84f, 1, true, false, false};
     s.overrideBehaviour = true;
     s.cameraDistance = 7.2f;
@@ -102,9 +134,23 @@ CarModel Bison() {
 
 // A low all-wheel-drive sports car that grips and goes.
 CarModel Mako() {
-    CarModel s = Car("Mako", 1420, DriveType::AllWheel, 440, 7400, {3.3f, 2.1f, 1.55f, 1.2f, 0.98f, 0.82f}, 3.8f, 255);
-    Size(s, {1.86f, 0.95f, 4.35f}, 2.6f, 1.6f, 0.33f, 0.41f);
-    s.blueprint.useTurbo = true;
+    CarModel s = Named("Mako");
+    CarBlueprint& b = s.blueprint;
+    b.mass = 1420.0f;
+    b.drive = DriveType::AllWheel;
+    b.drivetrain.maxEngineTorque = 440.0f;
+    b.drivetrain.maxEngineRPM = 7400.0f;
+    b.drivetrain.gearRatios = {3.3f, 2.1f, 1.55f, 1.2f, 0.98f, 0.82f};
+    b.drivetrain.finalRatio = 3.8f;
+    b.maxspeed = 255.0f;
+    ShiftPoints(b);
+    b.bodySize = {1.86f, 0.95f, 4.35f};
+    b.wheelbase = 2.6f;
+    b.frontTrack = 1.6f;
+    b.rearTrack = 1.6f;
+    b.wheelRadius = 0.33f;
+    b.centerOfMassHeight = 0.41f;
+    b.useTurbo = true;
     s.body = {0.5f, 1.9f, 0.42f, -0.15f, 0.82f, 1, false, false, true};
     s.steering = Steering::Medium;
     s.zeroToHundred = 3.3f;
@@ -113,15 +159,30 @@ CarModel Mako() {
 
 // An off-road truck on tall springs and big tyres, at home on the dirt.
 CarModel Dune() {
-    CarModel s = Car("Dune", 1650, DriveType::AllWheel, 440, 6000, {3.6f, 2.3f, 1.6f, 1.2f, 0.95f}, 4.1f, 175);
-    Size(s, {1.95f, 1.35f, 4.5f}, 2.75f, 1.7f, 0.41f, 0.62f);
-    s.blueprint.groundClearance = 0.34f;
-    s.blueprint.suspensionDistance = 0.34f;
-    s.blueprint.springFrequency = 1.25f;
-    s.blueprint.dampingRatio = 0.5f;
-    s.blueprint.dragCoefficient = 0.48f;
-    s.blueprint.brakeTorque = 3800.0f;
-    s.blueprint.downforce = 0.2f;
+    CarModel s = Named("Dune");
+    CarBlueprint& b = s.blueprint;
+    b.mass = 1650.0f;
+    b.drive = DriveType::AllWheel;
+    b.drivetrain.maxEngineTorque = 440.0f;
+    b.drivetrain.maxEngineRPM = 6000.0f;
+    b.drivetrain.gearRatios = {3.6f, 2.3f, 1.6f, 1.2f, 0.95f};
+    b.drivetrain.finalRatio = 4.1f;
+    b.maxspeed = 175.0f;
+    ShiftPoints(b);
+    b.frontDriveShare = 0.5f;
+    b.bodySize = {1.95f, 1.35f, 4.5f};
+    b.wheelbase = 2.75f;
+    b.frontTrack = 1.7f;
+    b.rearTrack = 1.7f;
+    b.wheelRadius = 0.41f;
+    b.centerOfMassHeight = 0.62f;
+    b.groundClearance = 0.34f;
+    b.suspensionDistance = 0.34f;
+    b.springFrequency = 1.25f;
+    b.dampingRatio = 0.5f;
+    b.dragCoefficient = 0.48f;
+    b.brakeTorque = 3800.0f;
+    b.downforce = 0.2f;
     s.body = {0.75f, 2.3f, 0.62f, -0.2f, 0.9f, 0, false, true, true};
     s.offRoad = true;
     s.overrideBehaviour = true;
@@ -134,13 +195,27 @@ CarModel Dune() {
 
 // A wide mid-engined supercar that runs well past 250 km/h.
 CarModel Vortex() {
-    CarModel s =
-        Car("Vortex", 1480, DriveType::RearWheel, 720, 8200, {3.1f, 2.1f, 1.6f, 1.3f, 1.08f, 0.92f, 0.8f}, 3.45f, 325);
-    Size(s, {1.98f, 0.88f, 4.5f}, 2.7f, 1.68f, 0.34f, 0.38f);
-    s.blueprint.centerOfMassForward = -0.15f;
-    s.blueprint.dragCoefficient = 0.3f;
-    s.blueprint.downforce = 0.9f;
-    s.blueprint.brakeTorque = 3400.0f;
+    CarModel s = Named("Vortex");
+    CarBlueprint& b = s.blueprint;
+    b.mass = 1480.0f;
+    b.drive = DriveType::RearWheel;
+    b.drivetrain.maxEngineTorque = 720.0f;
+    b.drivetrain.maxEngineRPM = 8200.0f;
+    b.drivetrain.gearRatios = {3.1f, 2.1f, 1.6f, 1.3f, 1.08f, 0.92f, 0.8f};
+    b.drivetrain.finalRatio = 3.45f;
+    b.maxspeed = 325.0f;
+    ShiftPoints(b);
+    b.differential = CarBlueprint::Differential::LimitedSlip;
+    b.bodySize = {1.98f, 0.88f, 4.5f};
+    b.wheelbase = 2.7f;
+    b.frontTrack = 1.68f;
+    b.rearTrack = 1.68f;
+    b.wheelRadius = 0.34f;
+    b.centerOfMassHeight = 0.38f;
+    b.centerOfMassForward = -0.15f;
+    b.dragCoefficient = 0.3f;
+    b.downforce = 0.9f;
+    b.brakeTorque = 3400.0f;
     s.body = {0.45f, 1.6f, 0.4f, 0.1f, 0.78f, 2, false, false, true};
     s.straightCutGearbox = true;
     s.cameraDistance = 6.8f;
@@ -152,9 +227,23 @@ CarModel Vortex() {
 
 // A nimble front-wheel-drive hatchback.
 CarModel Nimbus() {
-    CarModel s = Car("Nimbus", 1050, DriveType::FrontWheel, 220, 6900, {3.5f, 2.1f, 1.45f, 1.12f, 0.9f}, 4.0f, 195);
-    Size(s, {1.72f, 1.15f, 3.9f}, 2.5f, 1.48f, 0.3f, 0.46f);
-    s.blueprint.centerOfMassForward = 0.25f;
+    CarModel s = Named("Nimbus");
+    CarBlueprint& b = s.blueprint;
+    b.mass = 1050.0f;
+    b.drive = DriveType::FrontWheel;
+    b.drivetrain.maxEngineTorque = 220.0f;
+    b.drivetrain.maxEngineRPM = 6900.0f;
+    b.drivetrain.gearRatios = {3.5f, 2.1f, 1.45f, 1.12f, 0.9f};
+    b.drivetrain.finalRatio = 4.0f;
+    b.maxspeed = 195.0f;
+    ShiftPoints(b);
+    b.bodySize = {1.72f, 1.15f, 3.9f};
+    b.wheelbase = 2.5f;
+    b.frontTrack = 1.48f;
+    b.rearTrack = 1.48f;
+    b.wheelRadius = 0.3f;
+    b.centerOfMassHeight = 0.46f;
+    b.centerOfMassForward = 0.25f;
     s.body = {0.58f, 1.9f, 0.58f, -0.45f, 0.9f, 1, false, false, false};
     s.steering = Steering::Medium;
     s.cameraDistance = 5.8f;
@@ -166,11 +255,24 @@ CarModel Nimbus() {
 
 // A grand tourer: long, planted and quick.
 CarModel Falcon() {
-    CarModel s =
-        Car("Falcon", 1560, DriveType::RearWheel, 540, 7000, {3.2f, 2.1f, 1.5f, 1.18f, 0.96f, 0.8f}, 3.5f, 275);
-    Size(s, {1.9f, 1.0f, 4.7f}, 2.78f, 1.6f, 0.34f, 0.43f);
-    s.blueprint.useTurbo = true;
-    s.blueprint.brakeTorque = 3200.0f;
+    CarModel s = Named("Falcon");
+    CarBlueprint& b = s.blueprint;
+    b.mass = 1560.0f;
+    b.drive = DriveType::RearWheel;
+    b.drivetrain.maxEngineTorque = 540.0f;
+    b.drivetrain.maxEngineRPM = 7000.0f;
+    b.drivetrain.gearRatios = {3.2f, 2.1f, 1.5f, 1.18f, 0.96f, 0.8f};
+    b.drivetrain.finalRatio = 3.5f;
+    b.maxspeed = 275.0f;
+    ShiftPoints(b);
+    b.bodySize = {1.9f, 1.0f, 4.7f};
+    b.wheelbase = 2.78f;
+    b.frontTrack = 1.6f;
+    b.rearTrack = 1.6f;
+    b.wheelRadius = 0.34f;
+    b.centerOfMassHeight = 0.43f;
+    b.useTurbo = true;
+    b.brakeTorque = 3200.0f;
     s.body = {0.52f, 2.2f, 0.46f, -0.35f, 0.84f, 1, false, false, false};
     s.cameraDistance = 7.0f;
     s.zeroToHundred = 5.3f;

@@ -53,6 +53,14 @@ struct CarBlueprint {
     float loadSensitivity = 0.12f;
     float referenceLoad = 3500.0f;
     DriveType drive = DriveType::RearWheel;
+    // Each driven axle's differential: open, or limited-slip (the drift cars), which moves up to
+    // `lsdMaxBias` of the axle's torque to the slower wheel at `lsdLockTorque` N·m per rad/s.
+    enum class Differential { Open, LimitedSlip };
+    Differential differential = Differential::Open;
+    float lsdLockTorque = 60.0f;
+    float lsdMaxBias = 0.35f;
+    // An all-wheel drive's share of torque to the front axle.
+    float frontDriveShare = 0.4f;
     // ---- engine and gearbox ----
     CarDrivetrain drivetrain;
     float maxspeed = 220.0f;

@@ -49,6 +49,11 @@ void CarBuilder::Apply(const CarBlueprint& b, CarController& c) {
     c.brakeTorque = b.brakeTorque;
     c.handbrakeTorque = b.handbrakeTorque;
     c.absSlipShare = b.absSlipShare;
+    c.differential = b.differential == CarBlueprint::Differential::LimitedSlip ? CarController::Differential::LimitedSlip
+                                                                              : CarController::Differential::Open;
+    c.lsdLockTorque = b.lsdLockTorque;
+    c.lsdMaxBias = b.lsdMaxBias;
+    c.frontDriveShare = b.frontDriveShare;
     c.antiRollFrontHorizontal = b.antiRollFront;
     c.antiRollRearHorizontal = b.antiRollRear;
     c.dragCoefficient = b.dragCoefficient;

@@ -145,7 +145,7 @@ std::vector<BehaviourPreset> VehicleSettings::DefaultPresets() {
     grip.ESP = true;
     // The road's grip-mode side stiffness is high: a little off it keeps grip mode at about 1 g.
     grip.frontSidewaysGrip = 0.84f;
-    grip.rearSidewaysGrip = 0.96f;
+    grip.rearSidewaysGrip = 1.0f;
     grip.angularDrag = 0.1f;
     // Drift: the front grips more than the rear, the handbrake swings the tail out, the front
     // wheels follow the slide by themselves and the throttle keeps the speed through it.
@@ -164,8 +164,8 @@ std::vector<BehaviourPreset> VehicleSettings::DefaultPresets() {
     drift.rearSidewaysGrip = 2.6f;
     drift.angularDrag = 1.6f;
     drift.driftSpeedKeep = 0.3f;
-    drift.handbrakeYawAssist = 4.0f;
-    drift.handbrakePathFollow = 0.3f;
+    drift.handbrakeYawAssist = 5.0f;
+    drift.handbrakePathFollow = 0.34f;
     drift.driftPathFollow = 0.3f;
     return p;
 }

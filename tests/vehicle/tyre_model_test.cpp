@@ -80,3 +80,59 @@ TEST(TyreModel, OneStepOfPullNeverReversesTheSlip) {
 
 }  // namespace
 }  // namespace smk
+
+namespace smk {
+namespace {
+
+// Grip per unit of load falls as the load rises (and rises as it falls), within its bounds.
+TEST(TyreModel, GripsLessPerUnitOfLoadTheMoreItCarries) {
+    constexpr float kReference = 3500.0f, kSensitivity = 0.12f;
+    EXPECT_FLOAT_EQ(TyreModel::LoadGrip(kReference, kReference, kSensitivity), 1.0f);
+    EXPECT_LT(TyreModel::LoadGrip(5000.0f, kReference, kSensitivity), 1.0f);
+    EXPECT_GT(TyreModel::LoadGrip(2000.0f, kReference, kSensitivity), 1.0f);
+    EXPECT_LT(TyreModel::LoadGrip(5000.0f, kReference, kSensitivity),
+              TyreModel::LoadGrip(4000.0f, kReference, kSensitivity));
+    // The whole tyre still grips more under more load, only less per newton.
+    EXPECT_GT(5000.0f * TyreModel::LoadGrip(5000.0f, kReference, kSensitivity),
+              4000.0f * TyreModel::LoadGrip(4000.0f, kReference, kSensitivity));
+    EXPECT_GE(TyreModel::LoadGrip(1e6f, kReference, kSensitivity), TyreModel::kMinLoadGrip);
+    EXPECT_FLOAT_EQ(TyreModel::LoadGrip(9000.0f, kReference, 0.0f), 1.0f);
+}
+
+// A brake that would lock the wheel is held by ABS at its slip limit, at a short and a long step
+// alike; with ABS off the same brake locks it.
+TEST(TyreModel, AbsHoldsTheSlipAtItsLimitAtAnyStep) {
+    constexpr float kLimit = 0.1f;
+    const float v = 25.0f;
+    for (float dt : {1.0f / 120.0f, 1.0f / 30.0f}) {
+        WheelTorques t = Torques(0.0f, 1e5f);
+        t.brakeSlipLimit = kLimit;
+        const WheelSpin held = TyreModel::SolveWheel(v / kRadius, t, Contact(v, 0.0f), kForward, kSideways, dt);
+        EXPECT_TRUE(held.absHeld);
+        EXPECT_NEAR(TyreModel::ForwardSlip(held.omega, kRadius, v), -kLimit, 1e-3f);
+        t.brakeSlipLimit = 0.0f;
+        EXPECT_EQ(TyreModel::SolveSpin(v / kRadius, t, Contact(v, 0.0f), kForward, kSideways, dt), 0.0f);
+    }
+    // Below the ABS speed the brake locks the wheel so the car comes to rest.
+    WheelTorques slow = Torques(0.0f, 1e5f);
+    slow.brakeSlipLimit = kLimit;
+    EXPECT_EQ(TyreModel::SolveWheel(1.0f / kRadius, slow, Contact(1.0f, 0.0f), kForward, kSideways, kDt).omega, 0.0f);
+}
+
+// A drive that would spin the wheel up is held by TCS at its slip limit.
+TEST(TyreModel, TcsHoldsADrivenWheelAtItsSlipLimit) {
+    constexpr float kLimit = 0.15f;
+    WheelTorques t = Torques(5000.0f, 0.0f);
+    t.driveSlipLimit = kLimit;
+    const float v = 10.0f;
+    const WheelSpin spin = TyreModel::SolveWheel(v / kRadius, t, Contact(v, 0.0f), kForward, kSideways, kDt);
+    EXPECT_TRUE(spin.tcsHeld);
+    EXPECT_NEAR(TyreModel::ForwardSlip(spin.omega, kRadius, v), kLimit, 1e-3f);
+    t.driveSlipLimit = 0.0f;
+    EXPECT_GT(TyreModel::ForwardSlip(TyreModel::SolveSpin(v / kRadius, t, Contact(v, 0.0f), kForward, kSideways, kDt),
+                                     kRadius, v),
+              kLimit);
+}
+
+}  // namespace
+}  // namespace smk
