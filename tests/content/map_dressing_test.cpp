@@ -91,10 +91,11 @@ protected:
     BuiltMap built;
 };
 
-TEST_F(DressedMapTest, TheWholeMapDrawsInAFewDozenBatches) {
+TEST_F(DressedMapTest, TheWholeMapDrawsInAFewHundredBatches) {
     const auto renderers = built.root->GetComponentsInChildren<MeshRenderer>(true);
     EXPECT_GT(built.dressingDraws, 10);
-    EXPECT_LE(static_cast<int>(renderers.size()), 160) << "the map must stay batched";
+    // Thousands of pieces (road pieces, walls, trees, lamp posts) in a couple of hundred meshes.
+    EXPECT_LE(static_cast<int>(renderers.size()), 240) << "the map must stay batched";
     std::set<std::string> looks;
     for (MeshRenderer* r : renderers)
         for (const auto& m : r->sharedMaterials())

@@ -21,11 +21,14 @@ constexpr float kParapetDepth = 0.35f;
 constexpr float kRoofTile = 8.f;
 constexpr float kLightSpacing = 44.f;
 constexpr float kLightInset = 1.2f;  // from the road's edge onto the pavement
-constexpr float kTreeSpacing = 40.f;
+constexpr float kTreeSpacing = 56.f;
 constexpr float kTreeInset = 2.6f;
 constexpr float kClearance = 2.f;  // trees and lights keep this far from buildings and plazas
 constexpr float kRampLift = 0.03f;  // the chevron boards sit just over the ramp's own surface
-constexpr int kWildTrees = 420;
+constexpr int kGroves = 22;
+constexpr int kTreesPerGrove = 12;
+constexpr float kGroveRadius = 28.f;
+constexpr float kGroveRoadClearance = 10.f;
 constexpr float kRingLightSpacing = 60.f;
 constexpr float kRingLightInset = 2.5f;
 constexpr float kRailModelHeight = 0.75f;
@@ -172,7 +175,8 @@ void TownStreetFurniture(Engine& e, StaticBatch& batch, const MapData& map) {
                 batch.AddModel(e, light, {at, Quaternion::LookRotation(side * -sideSign), Vector3::one});
             }
             for (float s = p.from + 14.f; s < p.to - 10.f; s += kTreeSpacing) {
-                for (float sideSign : {-1.f, 1.f}) {
+                // Trees stand on alternate sides.
+                for (float sideSign : {static_cast<int>(s / kTreeSpacing) % 2 ? 1.f : -1.f}) {
                     const Vector3 at = r.from + dir * s + side * (sideSign * (edge + kTreeInset));
                     if (Blocked(map, at, kClearance)) continue;
                     const float size = 0.85f + 0.3f * Hash(static_cast<uint32_t>(i * 977 + s), 5);
@@ -219,21 +223,35 @@ void RingAndRails(Engine& e, StaticBatch& batch, const MapData& map) {
     }
 }
 
+bool Clear(const MapData& map, const Vector3& at) {
+    float width = 0;
+    if (RoadDistance(map, at, width) < kGroveRoadClearance || Blocked(map, at, 6.f)) return false;
+    for (const MapRamp& r : map.ramps)
+        if ((r.position - at).Magnitude() < 40.f) return false;
+    for (const MapSpawn& s : map.spawns)
+        if ((s.position - at).Magnitude() < 30.f) return false;
+    for (const MapBank& b : map.banks)
+        if ((Vector3{b.footFrom.x, 0, b.footFrom.z} - at).Magnitude() < 60.f) return false;
+    return true;
+}
+
+// Groves of trees, pines and bushes on the open ground, away from roads, buildings and ramps.
 void WildTrees(Engine& e, StaticBatch& batch, const MapData& map) {
     const char* kinds[] = {"Models/World/Tree", "Models/World/Pine", "Models/World/Bush"};
     std::shared_ptr<Model> models[3];
     for (int k = 0; k < 3; ++k) models[k] = Resources::Of(e).LoadModel(kinds[k]);
-    for (uint32_t i = 0; i < kWildTrees; ++i) {
-        const Vector3 at{(Hash(i, 10) * 2.f - 1.f) * kWildTreeRange, 0, (Hash(i, 11) * 2.f - 1.f) * kWildTreeRange};
-        float width = 0;
-        if (RoadDistance(map, at, width) < 10.f || Blocked(map, at, 6.f)) continue;
-        bool nearRamp = false;
-        for (const MapRamp& r : map.ramps) nearRamp = nearRamp || (r.position - at).Magnitude() < 40.f;
-        for (const MapSpawn& s : map.spawns) nearRamp = nearRamp || (s.position - at).Magnitude() < 30.f;
-        if (nearRamp) continue;
-        const int kind = static_cast<int>(Hash(i, 12) * 3.f) % 3;
-        const float size = 0.8f + 0.6f * Hash(i, 13);
-        batch.AddModel(e, models[kind], {at, Quaternion::Euler(0, 360.f * Hash(i, 14), 0), Vector3::one * size});
+    for (uint32_t g = 0; g < kGroves; ++g) {
+        const Vector3 centre{(Hash(g, 20) * 2.f - 1.f) * kWildTreeRange, 0, (Hash(g, 21) * 2.f - 1.f) * kWildTreeRange};
+        const int pines = Hash(g, 22) < 0.5f ? 1 : 0;  // a grove is broadleaf or pine, with bushes
+        for (uint32_t t = 0; t < kTreesPerGrove; ++t) {
+            const uint32_t i = g * 97u + t;
+            const float angle = 6.2831853f * Hash(i, 23), reach = kGroveRadius * std::sqrt(Hash(i, 24));
+            const Vector3 at = centre + Vector3{std::cos(angle) * reach, 0, std::sin(angle) * reach};
+            if (!Clear(map, at)) continue;
+            const int kind = Hash(i, 12) < 0.25f ? 2 : pines;
+            const float size = 0.8f + 0.6f * Hash(i, 13);
+            batch.AddModel(e, models[kind], {at, Quaternion::Euler(0, 360.f * Hash(i, 14), 0), Vector3::one * size});
+        }
     }
 }
 

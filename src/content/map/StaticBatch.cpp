@@ -41,7 +41,9 @@ const std::shared_ptr<Material>& StaticBatch::Batched(const std::shared_ptr<Mate
 
 StaticBatch::Batch& StaticBatch::BatchFor(const std::shared_ptr<Material>& material, const Vector3& at) {
     // Materials of one name are one look (the models share their materials by name).
-    const Key key{static_cast<int>(std::floor(at.x / cell_)), static_cast<int>(std::floor(at.z / cell_)),
+    const bool detail = material == plain_ || material->GetTexture("_EmissionMap") != nullptr;
+    const float cell = detail ? detailCell_ : cell_;
+    const Key key{static_cast<int>(std::floor(at.x / cell)), static_cast<int>(std::floor(at.z / cell)),
                   material->name()};
     Batch& b = batches_[key];
     if (!b.material) b.material = material;

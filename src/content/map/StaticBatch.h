@@ -38,8 +38,12 @@ struct BatchPose {
 class StaticBatch {
 public:
     static constexpr float kDefaultCell = 400.0f;  // m
+    // Small things (plain props, lamps) batch in smaller cells, so a far cell of trees can be
+    // culled or dropped as small, and the shadow pass only draws the cells near the camera.
+    static constexpr float kDetailCell = 200.0f;  // m
     static constexpr const char* kPlainName = "Props";
-    explicit StaticBatch(float cellSize = kDefaultCell) : cell_(cellSize) {}
+    explicit StaticBatch(float cellSize = kDefaultCell, float detailCell = kDetailCell)
+        : cell_(cellSize), detailCell_(detailCell) {}
 
     // One submesh of a mesh.
     void AddMesh(const Mesh& mesh, int submesh, const BatchPose& pose, const std::shared_ptr<Material>& material,
@@ -71,6 +75,7 @@ private:
 
     std::shared_ptr<Material> plain_;
     float cell_;
+    float detailCell_;
     std::map<Key, Batch> batches_;
     int pieces_ = 0;
 };
