@@ -69,6 +69,7 @@ long ResidentKb() {
     RoomServerConfig config;
     config.port = 0;
     config.maxClients = 512;
+    config.maxConnectionsPerAddress = 0;  // every simulated player is on loopback
     RoomServer server(config, log);
     if (!server.Start()) _exit(3);
     dprintf(out, "port %u\n", server.port());

@@ -12,6 +12,7 @@ RoomServerConfig EmbeddedRoomServer::LoopbackConfig() {
     c.address = "127.0.0.1";
     c.port = 0;
     c.maxClients = kLoopbackClients;
+    c.maxConnectionsPerAddress = 0;  // every player of local play and tests is on 127.0.0.1
     return c;
 }
 

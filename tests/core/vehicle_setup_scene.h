@@ -63,6 +63,7 @@ public:
     int MasterActorNumber() const override { return 1; }
     bool SetRoomOpen(bool) override { return false; }
     bool SetRoomVisible(bool) override { return false; }
+    bool KickPlayer(int, bool) override { return false; }
     bool LoadSceneForRoom(const std::string&) override { return false; }
     void SetMessageQueueRunning(bool) override {}
     bool IsMessageQueueRunning() const override { return true; }

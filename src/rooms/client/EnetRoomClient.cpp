@@ -111,7 +111,9 @@ bool EnetRoomClient::SendRawForTesting(std::span<const uint8_t> bytes) {
 }
 
 void EnetRoomClient::SetNickname(const std::string& nickname) {
-    nickname_ = wire::CleanName(nickname, wire::kMaxNicknameBytes);
+    std::string clean = wire::CleanName(nickname, wire::kMaxNicknameBytes);
+    if (clean.empty()) return Info("Room client: an empty nickname is refused; keeping '" + nickname_ + "'");
+    nickname_ = std::move(clean);
     if (IsConnected()) Send(wire::SetNickname{nickname_});
 }
 
@@ -153,6 +155,11 @@ bool EnetRoomClient::LeaveRoom() {
 bool EnetRoomClient::SetRoomOpen(bool open) {
     if (!CanAct() || !IsMasterClient()) return false;
     return Send(wire::SetRoomProperties{open, CurrentRoom()->isVisible});
+}
+
+bool EnetRoomClient::KickPlayer(int actorNumber, bool ban) {
+    if (!CanAct() || !IsMasterClient() || actorNumber == LocalActorNumber() || !FindPlayer(actorNumber)) return false;
+    return Send(wire::KickPlayer{actorNumber, ban});
 }
 
 bool EnetRoomClient::SetRoomVisible(bool visible) {
@@ -325,6 +332,14 @@ void EnetRoomClient::On(wire::JoinFailed& m) {
 void EnetRoomClient::On(wire::LeftRoom&) {
     if (!InRoom()) return;
     ForgetRoom();
+    leftRoom.Invoke();
+}
+
+void EnetRoomClient::On(wire::Kicked& m) {
+    if (!InRoom()) return;
+    Info(std::string("Room client: ") + (m.banned ? "banned" : "kicked") + " from the room by its master");
+    ForgetRoom();
+    kickedFromRoom.Invoke(m.banned);
     leftRoom.Invoke();
 }
 

@@ -52,6 +52,7 @@ public:
     int LocalActorNumber() const override { return mirror_.localActor(); }
     int MasterActorNumber() const override { return mirror_.masterActor(); }
     bool SetRoomOpen(bool open) override;
+    bool KickPlayer(int actorNumber, bool ban = false) override;
     bool SetRoomVisible(bool visible) override;
 
     bool LoadSceneForRoom(const std::string& sceneName) override;
@@ -105,6 +106,7 @@ private:
     void On(wire::RpcRelay& m);
     void On(wire::StateRelay& m);
     void On(wire::SceneToLoad& m);
+    void On(wire::Kicked& m);
     void ForgetRoom();
     void Reset(DisconnectCause cause);
     void Fail(const std::string& why);

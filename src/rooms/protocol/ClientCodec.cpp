@@ -11,7 +11,7 @@ constexpr ClientType kTypes[] = {
     ClientType::Hello,      ClientType::SetNickname,       ClientType::JoinLobby, ClientType::LeaveLobby,
     ClientType::CreateRoom, ClientType::JoinRoom,          ClientType::JoinOrCreateRoom, ClientType::LeaveRoom,
     ClientType::SetRoomProperties, ClientType::LoadScene,  ClientType::Instantiate, ClientType::Destroy,
-    ClientType::Rpc,        ClientType::State,
+    ClientType::Rpc,        ClientType::State,         ClientType::KickPlayer,
 };
 static_assert(std::size(kTypes) == std::variant_size_v<ClientMessage>);
 
@@ -45,6 +45,9 @@ void WriteBody(WireWriter& w, const ClientMessage& m) {
                 WriteParams(w, x.params);
             } else if constexpr (std::is_same_v<T, State>) {
                 WriteState(w, x);
+            } else if constexpr (std::is_same_v<T, KickPlayer>) {
+                WriteActor(w, x.actorNumber);
+                w.Bool(x.ban);
             }
             // JoinLobby, LeaveLobby and LeaveRoom have no body.
         },
@@ -100,6 +103,12 @@ std::optional<ClientMessage> ReadBody(ClientType type, WireReader& r) {
             return c;
         }
         case ClientType::State: return ReadState(r);
+        case ClientType::KickPlayer: {
+            KickPlayer k;
+            k.actorNumber = ReadActor(r);
+            k.ban = r.Bool();
+            return k;
+        }
     }
     r.Fail("unknown message type");
     return std::nullopt;

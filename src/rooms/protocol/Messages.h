@@ -26,6 +26,7 @@ enum class ClientType : uint8_t {
     Destroy = 0x0C,
     Rpc = 0x0D,
     State = 0x0E,
+    KickPlayer = 0x0F,
 };
 
 enum class ServerType : uint8_t {
@@ -46,6 +47,7 @@ enum class ServerType : uint8_t {
     RpcRelay = 0x4F,
     StateRelay = 0x50,
     LoadScene = 0x51,
+    Kicked = 0x52,
 };
 
 // ---- client to server ----
@@ -83,8 +85,15 @@ struct State {
     CarState state;
 };
 
+// The master removes a member (and with `ban`, keeps it out of the room from then on).
+struct KickPlayer {
+    int actorNumber = 0;
+    bool ban = false;
+};
+
 using ClientMessage = std::variant<Hello, SetNickname, JoinLobby, LeaveLobby, CreateRoom, JoinRoom, JoinOrCreateRoom,
-                                   LeaveRoom, SetRoomProperties, LoadScene, Instantiate, Destroy, Rpc, State>;
+                                   LeaveRoom, SetRoomProperties, LoadScene, Instantiate, Destroy, Rpc, State,
+                                   KickPlayer>;
 
 // ---- server to client ----
 struct Welcome { uint16_t version = 0; };
@@ -125,9 +134,11 @@ struct StateRelay {
     State state;
 };
 struct SceneToLoad { std::string scene; };
+// The master removed this player from the room; it is out of it, as after LeftRoom.
+struct Kicked { bool banned = false; };
 
 using ServerMessage = std::variant<Welcome, LobbyJoined, LobbyLeft, RoomList, JoinedRoom, JoinFailed, LeftRoom,
                                    PlayerEntered, PlayerLeft, MasterSwitched, PlayerRenamed, RoomProperties,
-                                   Instantiated, Destroyed, RpcRelay, StateRelay, SceneToLoad>;
+                                   Instantiated, Destroyed, RpcRelay, StateRelay, SceneToLoad, Kicked>;
 
 }  // namespace smk::wire

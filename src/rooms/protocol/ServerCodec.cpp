@@ -11,7 +11,7 @@ constexpr ServerType kTypes[] = {
     ServerType::JoinedRoom,     ServerType::JoinFailed,    ServerType::LeftRoom,      ServerType::PlayerEntered,
     ServerType::PlayerLeft,     ServerType::MasterSwitched, ServerType::PlayerRenamed, ServerType::RoomProperties,
     ServerType::Instantiated,   ServerType::Destroyed,     ServerType::RpcRelay,      ServerType::StateRelay,
-    ServerType::LoadScene,
+    ServerType::LoadScene,      ServerType::Kicked,
 };
 static_assert(std::size(kTypes) == std::variant_size_v<ServerMessage>);
 
@@ -79,6 +79,8 @@ void WriteBody(WireWriter& w, const ServerMessage& m) {
                 WriteState(w, x.state);
             } else if constexpr (std::is_same_v<T, SceneToLoad>) {
                 w.Str(x.scene, kMaxSceneNameBytes);
+            } else if constexpr (std::is_same_v<T, Kicked>) {
+                w.Bool(x.banned);
             }
             // LobbyJoined, LobbyLeft and LeftRoom have no body.
         },
@@ -90,7 +92,7 @@ JoinFailed ReadJoinFailed(WireReader& r) {
     const uint8_t op = r.U8();
     const uint8_t reason = r.U8();
     if (op > static_cast<uint8_t>(RoomOperation::JoinOrCreate)) r.Fail("unknown room operation");
-    if (reason > static_cast<uint8_t>(JoinFailReason::ServerFull)) r.Fail("unknown failure reason");
+    if (reason > static_cast<uint8_t>(JoinFailReason::Banned)) r.Fail("unknown failure reason");
     f.failure.operation = static_cast<RoomOperation>(op);
     f.failure.reason = static_cast<JoinFailReason>(reason);
     f.failure.roomName = r.Str(kMaxRoomNameBytes);
@@ -148,6 +150,7 @@ std::optional<ServerMessage> ReadBody(ServerType type, WireReader& r) {
             return s;
         }
         case ServerType::LoadScene: return SceneToLoad{r.Str(kMaxSceneNameBytes)};
+        case ServerType::Kicked: return Kicked{r.Bool()};
     }
     r.Fail("unknown message type");
     return std::nullopt;

@@ -29,3 +29,13 @@ bool RateLimiter::Take(size_t bytes, double nowSeconds) {
 }
 
 }  // namespace smk
+
+namespace smk {
+
+bool Allowance::CanSpend(double nowSeconds) {
+    if (last_ >= 0.0 && nowSeconds > last_) level_ = std::min(burst_, level_ + (nowSeconds - last_) * rate_);
+    if (nowSeconds > last_) last_ = nowSeconds;
+    return level_ > 0.0;
+}
+
+}  // namespace smk

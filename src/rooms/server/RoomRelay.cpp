@@ -45,8 +45,9 @@ RuleOutcome RoomRelay::OnInstantiate(ServerSession& s, ServerRoom& room, const w
         return RuleOutcome::Drop(DisconnectCode::ProtocolViolation, "too many networked objects");
     auto bytes = out_.Encode(wire::Instantiated{s.actor, m});
     if (!bytes) return RuleOutcome::Keep();
-    out_.ToRoom(room, *bytes, &s);
-    room.AddObject(m.viewId, s.actor, std::move(*bytes));
+    SharedPacket packet(*bytes);
+    out_.ToRoomShared(room, packet, &s);
+    room.AddObject(m.viewId, s.actor, std::move(packet));
     return RuleOutcome::Keep();
 }
 
@@ -62,15 +63,17 @@ void RoomRelay::OnDestroy(ServerSession& s, ServerRoom& room, const wire::Destro
 }
 
 void RoomRelay::OnRpc(ServerSession& s, ServerRoom& room, wire::Rpc& m) {
-    auto bytes = out_.Encode(wire::RpcRelay{s.actor, m.viewId, std::move(m.method), std::move(m.params)});
+    auto bytes = out_.Encode(wire::RpcRelay{s.actor, m.viewId, m.method, std::move(m.params)});
     if (!bytes) return;
-    out_.ToRoom(room, *bytes, ReachesSender(m.target) ? nullptr : &s);
-    if (!IsBuffered(m.target)) return;
+    const ServerSession* except = ReachesSender(m.target) ? nullptr : &s;
+    if (!IsBuffered(m.target)) return out_.ToRoom(room, *bytes, except);
+    SharedPacket packet(*bytes);
+    out_.ToRoomShared(room, packet, except);
     // A call for an object that is already gone has nothing to reach later.
     if (IsObjectView(m.viewId) && room.OwnerOf(m.viewId) == 0) return;
     const ServerRoom::Caps caps{config_.maxBufferedPerRoom, config_.maxBufferedBytesPerRoom,
                                 config_.maxBufferedCallsPerPlayer};
-    if (room.BufferCall(s.actor, m.viewId, std::move(*bytes), caps) == ServerRoom::BufferResult::RoomFull &&
+    if (room.BufferCall(s.actor, m.viewId, m.method, std::move(packet), caps) == ServerRoom::BufferResult::RoomFull &&
         !room.bufferFullLogged) {
         room.bufferFullLogged = true;
         log_.Warning("Room server: room '" + room.name() +

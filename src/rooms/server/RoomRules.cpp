@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "rooms/protocol/NameText.h"
 #include "rooms/server/ServerSession.h"
 
 namespace smk {
@@ -17,6 +18,12 @@ template <class... F>
 Overloaded(F...) -> Overloaded<F...>;
 
 std::string Quoted(const std::string& s) { return "'" + s + "'"; }
+
+// What another player sees of this one's name: clean, and never empty.
+std::string ShownNickname(const std::string& asked, const ServerSession& s) {
+    std::string name = wire::CleanName(asked, wire::kMaxNicknameBytes);
+    return name.empty() ? "Player " + std::to_string(s.id) : name;
+}
 }  // namespace
 
 RoomRules::RoomRules(const RoomServerConfig& config, Log& log, ServerOutbox& out)
@@ -40,7 +47,7 @@ RoomRules::Outcome RoomRules::Handle(ServerSession& s, wire::ClientMessage& m) {
                 OnRoomRequest(s, RoomOperation::JoinOrCreate, x.name, x.options);
                 return Outcome::Keep();
             },
-            [&](wire::LeaveRoom&) { if (room) LeaveRoom(s, true); return Outcome::Keep(); },
+            [&](wire::LeaveRoom&) { if (room) LeaveRoom(s, wire::LeftRoom{}); return Outcome::Keep(); },
             [&](wire::SetRoomProperties& x) { OnRoomProperties(s, x); return Outcome::Keep(); },
             // Requests that need a room are ignored outside one: they can only be late leftovers.
             [&](wire::LoadScene& x) { if (room) relay_.OnLoadScene(s, *room, x); return Outcome::Keep(); },
@@ -48,6 +55,7 @@ RoomRules::Outcome RoomRules::Handle(ServerSession& s, wire::ClientMessage& m) {
             [&](wire::Destroy& x) { if (room) relay_.OnDestroy(s, *room, x); return Outcome::Keep(); },
             [&](wire::Rpc& x) { if (room) relay_.OnRpc(s, *room, x); return Outcome::Keep(); },
             [&](wire::State& x) { if (room) relay_.OnState(s, *room, x); return Outcome::Keep(); },
+            [&](wire::KickPlayer& x) { OnKick(s, x); return Outcome::Keep(); },
         },
         m);
 }
@@ -58,13 +66,15 @@ RoomRules::Outcome RoomRules::OnHello(ServerSession& s, const wire::Hello& m) {
                              "protocol version " + std::to_string(m.version) + " instead of " +
                                  std::to_string(wire::kProtocolVersion));
     s.introduced = true;
-    s.nickname = m.nickname;
+    s.nickname = ShownNickname(m.nickname, s);
     out_.Send(s, wire::Welcome{wire::kProtocolVersion});
     return Outcome::Keep();
 }
 
 void RoomRules::OnNickname(ServerSession& s, const wire::SetNickname& m) {
-    s.nickname = m.nickname;
+    if (wire::CleanName(m.nickname, wire::kMaxNicknameBytes).empty())
+        return LogRefusal(log_, s, "an empty nickname");
+    s.nickname = ShownNickname(m.nickname, s);
     if (!s.room) return;
     if (auto bytes = out_.Encode(wire::PlayerRenamed{{s.actor, s.nickname}})) out_.ToRoom(*s.room, *bytes, nullptr);
 }
@@ -73,12 +83,14 @@ void RoomRules::OnJoinLobby(ServerSession& s) {
     if (s.room || s.inLobby) return;
     lobby_.Add(&s);
     out_.Send(s, wire::LobbyJoined{});
-    SendFullList(s);
+    s.listPending = true;
+    SendFullListIfDue(s);
 }
 
 void RoomRules::OnLeaveLobby(ServerSession& s) {
     if (!s.inLobby) return;
     lobby_.Remove(&s);
+    s.listPending = false;
     out_.Send(s, wire::LobbyLeft{});
 }
 
@@ -86,11 +98,15 @@ void RoomRules::OnRoomRequest(ServerSession& s, RoomOperation op, const std::str
                               const RoomOptions& options) {
     auto fail = [&](JoinFailReason reason) { out_.Send(s, wire::JoinFailed{{op, reason, name}}); };
     if (s.room) return fail(JoinFailReason::AlreadyInRoom);
-    if (name.empty()) return fail(JoinFailReason::InvalidName);
+    if (name.empty() || wire::HasBidiControl(name)) return fail(JoinFailReason::InvalidName);
+    // Entering a room pulls its whole log and tells every member: a player entering again and
+    // again is held to its allowances.
+    auto tooSoon = [&] { return !s.entries.CanSpend(s.now) || !s.replies.CanSpend(s.now); };
     auto it = rooms_.find(name);
     if (it == rooms_.end()) {
         if (op == RoomOperation::Join) return fail(JoinFailReason::RoomNotFound);
         if (rooms_.size() >= config_.maxRooms) return fail(JoinFailReason::ServerFull);
+        if (tooSoon()) return fail(JoinFailReason::TooSoon);
         ServerRoom* room = MakeRoom(name, options);
         log_.Info("Room server: client #" + std::to_string(s.id) + " created room " + Quoted(name));
         return EnterRoom(s, *room, true);
@@ -99,13 +115,15 @@ void RoomRules::OnRoomRequest(ServerSession& s, RoomOperation op, const std::str
     // of two players racing for the last seat, the second is told the room is full.
     ServerRoom& room = *it->second;
     if (op == RoomOperation::Create) return fail(JoinFailReason::RoomExists);
+    if (room.IsBanned(s.peer->address.host)) return fail(JoinFailReason::Banned);
     if (!room.isOpen()) return fail(JoinFailReason::RoomClosed);
     if (room.IsFull()) return fail(JoinFailReason::RoomFull);
+    if (tooSoon()) return fail(JoinFailReason::TooSoon);
     EnterRoom(s, room, false);
 }
 
 ServerRoom* RoomRules::MakeRoom(const std::string& name, const RoomOptions& options) {
-    auto room = std::make_unique<ServerRoom>(name, options);
+    auto room = std::make_unique<ServerRoom>(name, options, config_.maxActorNumber);
     ServerRoom* raw = room.get();
     // A room of the same name that the lobby still shows keeps its entry current.
     raw->listed = removedListed_.erase(name) > 0;
@@ -116,22 +134,29 @@ ServerRoom* RoomRules::MakeRoom(const std::string& name, const RoomOptions& opti
 
 void RoomRules::EnterRoom(ServerSession& s, ServerRoom& room, bool created) {
     lobby_.Remove(&s);
+    s.listPending = false;
     s.actor = room.AddMember(&s);
     s.room = &room;
     s.sceneSent.clear();
+    s.entries.Spend(1);
     wire::JoinedRoom joined{created, room.Info(), s.actor, room.master(), {}};
     for (const auto& m : room.members()) joined.players.push_back({m.actor, m.session->nickname});
-    out_.Send(s, joined);
+    if (auto bytes = out_.Encode(joined)) {
+        out_.SendBytes(s, *bytes);
+        s.replies.Spend(bytes->size());
+    }
     if (auto bytes = out_.Encode(wire::PlayerEntered{{s.actor, s.nickname}})) out_.ToRoom(room, *bytes, &s);
     if (!room.scene.empty()) {
         s.sceneSent = room.scene;
         out_.Send(s, wire::SceneToLoad{room.scene});
     }
-    for (const auto& b : room.buffered()) out_.SendBytes(s, b.bytes);
+    // The log's packets are shared with everyone who got them before: a replay copies nothing.
+    for (const auto& b : room.buffered()) out_.SendShared(s, b.packet);
+    s.replies.Spend(room.logBytes());
     lobby_.MarkDirty(room.name());
 }
 
-void RoomRules::LeaveRoom(ServerSession& s, bool tellLeaver) {
+void RoomRules::LeaveRoom(ServerSession& s, const std::optional<wire::ServerMessage>& tellLeaver) {
     ServerRoom& room = *s.room;
     const int actor = s.actor;
     const bool wasMaster = room.master() == actor;
@@ -140,7 +165,7 @@ void RoomRules::LeaveRoom(ServerSession& s, bool tellLeaver) {
     s.room = nullptr;
     s.actor = 0;
     s.sceneSent.clear();
-    if (tellLeaver) out_.Send(s, wire::LeftRoom{});
+    if (tellLeaver) out_.Send(s, *tellLeaver);
     lobby_.MarkDirty(room.name());
     if (room.playerCount() == 0) return DeleteRoom(room);
     if (auto bytes = out_.Encode(wire::PlayerLeft{actor})) out_.ToRoom(room, *bytes, nullptr);
@@ -167,33 +192,61 @@ void RoomRules::OnRoomProperties(ServerSession& s, const wire::SetRoomProperties
     lobby_.MarkDirty(room.name());
 }
 
-void RoomRules::Leave(ServerSession& s) {
-    if (s.room) LeaveRoom(s, false);
-    lobby_.Remove(&s);
+void RoomRules::OnKick(ServerSession& s, const wire::KickPlayer& m) {
+    if (!s.room) return;
+    ServerRoom& room = *s.room;
+    if (room.master() != s.actor) return LogRefusal(log_, s, "a kick from a player who is not the master");
+    ServerSession* target = room.FindMember(m.actorNumber);
+    if (!target || target == &s) return;
+    if (m.ban) room.Ban(target->peer->address.host);
+    log_.Info("Room server: the master of room " + Quoted(room.name()) + (m.ban ? " banned" : " kicked") +
+              " actor " + std::to_string(m.actorNumber));
+    LeaveRoom(*target, wire::Kicked{m.ban});
 }
 
-void RoomRules::SendList(const std::vector<RoomInfo>& records, const std::vector<ServerSession*>& to) {
+void RoomRules::Leave(ServerSession& s) {
+    if (s.room) LeaveRoom(s, std::nullopt);
+    lobby_.Remove(&s);
+    s.listPending = false;
+}
+
+size_t RoomRules::SendList(const std::vector<RoomInfo>& records, const std::vector<ServerSession*>& to) {
     size_t i = 0;
+    size_t sent = 0;
     do {
         const size_t end = std::min(records.size(), i + wire::kMaxRoomListRecords);
         wire::RoomList chunk{{records.begin() + static_cast<std::ptrdiff_t>(i),
                               records.begin() + static_cast<std::ptrdiff_t>(end)}};
-        if (auto bytes = out_.Encode(chunk)) out_.ToSessions(to, *bytes);
+        if (auto bytes = out_.Encode(chunk)) {
+            out_.ToSessions(to, *bytes);
+            sent += bytes->size();
+        }
         i = end;
     } while (i < records.size());
+    return sent;
 }
 
-void RoomRules::SendFullList(ServerSession& s) {
+void RoomRules::SendFullListIfDue(ServerSession& s) {
+    // The whole list is the lobby's one large reply: a player who leaves and re-enters the lobby
+    // in a loop gets it at the lists' rate, paid from its reply allowance.
+    if (!s.listPending || !s.lists.CanSpend(s.now) || !s.replies.CanSpend(s.now)) return;
+    s.listPending = false;
+    s.lists.Spend(1);
     std::vector<RoomInfo> records;
     for (ServerRoom* room : creationOrder_) {
         if (!room->isVisible()) continue;
         room->listed = true;  // this member shows it now, so it must hear when it goes
         records.push_back(room->Info());
     }
-    SendList(records, {&s});
+    s.replies.Spend(SendList(records, {&s}));
 }
 
-void RoomRules::FlushLobby() {
+void RoomRules::FlushLobby(double now) {
+    for (ServerSession* s : lobby_.members()) {
+        if (!s->listPending) continue;
+        s->now = now;
+        SendFullListIfDue(*s);
+    }
     if (!lobby_.HasDirty()) return;
     std::vector<RoomInfo> records;
     for (const auto& name : lobby_.TakeDirty()) {

@@ -4,6 +4,7 @@
 // remote calls stamped with their sender, buffered events for players who join later, and the
 // scene of the room. It knows nothing of the transport; RoomServer feeds it decoded messages.
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -32,8 +33,8 @@ public:
     Outcome Handle(ServerSession& s, wire::ClientMessage& m);
     // The session is going away: it leaves its room and the lobby.
     void Leave(ServerSession& s);
-    // Sends the room list changes gathered since the last flush.
-    void FlushLobby();
+    // Sends the room list changes gathered since the last flush, and the whole lists that waited.
+    void FlushLobby(double now);
 
     size_t roomCount() const { return rooms_.size(); }
     size_t bufferedTotal() const;
@@ -47,13 +48,16 @@ private:
     void OnLeaveLobby(ServerSession& s);
     void OnRoomRequest(ServerSession& s, RoomOperation op, const std::string& name, const RoomOptions& options);
     void OnRoomProperties(ServerSession& s, const wire::SetRoomProperties& m);
+    void OnKick(ServerSession& s, const wire::KickPlayer& m);
 
     ServerRoom* MakeRoom(const std::string& name, const RoomOptions& options);
     void EnterRoom(ServerSession& s, ServerRoom& room, bool created);
-    void LeaveRoom(ServerSession& s, bool tellLeaver);
+    // `tellLeaver`: what the leaver is told (LeftRoom, Kicked), nothing when it is going away.
+    void LeaveRoom(ServerSession& s, const std::optional<wire::ServerMessage>& tellLeaver);
     void DeleteRoom(ServerRoom& room);
-    void SendFullList(ServerSession& s);
-    void SendList(const std::vector<RoomInfo>& records, const std::vector<ServerSession*>& to);
+    void SendFullListIfDue(ServerSession& s);
+    // Returns the bytes of one copy.
+    size_t SendList(const std::vector<RoomInfo>& records, const std::vector<ServerSession*>& to);
 
     const RoomServerConfig& config_;
     Log& log_;

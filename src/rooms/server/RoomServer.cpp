@@ -5,6 +5,7 @@
 #include <chrono>
 #include <span>
 #include <thread>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "rooms/protocol/ClientCodec.h"
@@ -22,6 +23,7 @@ constexpr uint32_t kShutdownPollMs = 10;
 // the server reserve megabytes; our own cap, lower still, is checked on every packet.
 constexpr size_t kEnetMaxPacketBytes = 64 * 1024;
 constexpr size_t kEnetMaxWaitingBytes = 256 * 1024;
+constexpr int kSocketBufferBytes = 4 * 1024 * 1024;
 constexpr uint32_t kPeerTimeoutLimit = 32;
 constexpr uint32_t kPeerTimeoutMinMs = 5000;
 constexpr uint32_t kPeerTimeoutMaxMs = 15000;
@@ -33,6 +35,18 @@ std::string PeerAddress(const ENetPeer* peer) {
 }
 
 std::string Who(const ServerSession& s) { return "client #" + std::to_string(s.id) + " (" + PeerAddress(s.peer) + ")"; }
+
+// Reliable data ENet holds for a peer: queued to go out, or sent and not yet acknowledged.
+size_t QueuedBytes(ENetPeer* peer) {
+    size_t n = 0;
+    for (ENetList* list : {&peer->outgoingCommands, &peer->sentReliableCommands}) {
+        for (ENetListIterator it = enet_list_begin(list); it != enet_list_end(list); it = enet_list_next(it)) {
+            const auto* command = reinterpret_cast<const ENetOutgoingCommand*>(it);
+            if (command->packet) n += command->fragmentLength;
+        }
+    }
+    return n;
+}
 }  // namespace
 
 RoomServer::RoomServer(RoomServerConfig config, Log& log)
@@ -62,6 +76,10 @@ bool RoomServer::Start(std::string* error) {
         return false;
     }
     host_->maximumPacketSize = kEnetMaxPacketBytes;
+    // A burst of connections arrives faster than one tick takes them: room in the socket keeps
+    // the handshakes from being dropped (the system may cap the size lower).
+    enet_socket_set_option(host_->socket, ENET_SOCKOPT_RCVBUF, kSocketBufferBytes);
+    enet_socket_set_option(host_->socket, ENET_SOCKOPT_SNDBUF, kSocketBufferBytes);
     host_->maximumWaitingData = kEnetMaxWaitingBytes;
     ENetAddress bound{};
     port_ = enet_socket_get_address(host_->socket, &bound) == 0 ? bound.port : config_.port;
@@ -112,11 +130,25 @@ void RoomServer::Run(const std::atomic<bool>& stop) {
 void RoomServer::OnConnect(ENetPeer* peer) {
     auto session = std::make_unique<ServerSession>(
         nextSessionId_++, peer,
-        RateLimiter(config_.messagesPerSecond, config_.messageBurst, config_.bytesPerSecond, config_.byteBurst), Now());
+        RateLimiter(config_.messagesPerSecond, config_.messageBurst, config_.bytesPerSecond, config_.byteBurst),
+        Allowance(config_.replyBytesPerSecond, config_.replyByteBurst),
+        Allowance(config_.roomEntriesPerSecond, config_.roomEntryBurst),
+        Allowance(config_.lobbyListsPerSecond, config_.lobbyListBurst), Now());
     peer->data = session.get();
     enet_peer_timeout(peer, kPeerTimeoutLimit, kPeerTimeoutMinMs, kPeerTimeoutMaxMs);
     log_.Info("Room server: " + Who(*session) + " connected");
+    ServerSession& s = *session;
     sessions_.emplace(session->id, std::move(session));
+    // One address must not hold every slot.
+    if (++perAddress_[peer->address.host] > config_.maxConnectionsPerAddress && config_.maxConnectionsPerAddress > 0)
+        Drop(s, wire::DisconnectCode::ServerFull, "too many connections from its address");
+}
+
+void RoomServer::Forget(ServerSession& s) {
+    s.peer->data = nullptr;
+    auto it = perAddress_.find(s.peer->address.host);
+    if (it != perAddress_.end() && --it->second == 0) perAddress_.erase(it);
+    sessions_.erase(s.id);
 }
 
 void RoomServer::OnReceive(ENetPeer* peer, ENetPacket* packet) {
@@ -126,7 +158,8 @@ void RoomServer::OnReceive(ENetPeer* peer, ENetPacket* packet) {
     const size_t size = packet->dataLength;
     if (size > wire::kMaxMessageBytes)
         return Drop(*s, wire::DisconnectCode::ProtocolViolation, "message of " + std::to_string(size) + " bytes");
-    if (!s->limiter.Take(size, Now())) return Drop(*s, wire::DisconnectCode::RateLimited, "sending too fast");
+    s->now = Now();
+    if (!s->limiter.Take(size, s->now)) return Drop(*s, wire::DisconnectCode::RateLimited, "sending too fast");
     std::string error;
     auto message = wire::DecodeClient(std::span<const uint8_t>(packet->data, size), &error);
     if (!message) return Drop(*s, wire::DisconnectCode::ProtocolViolation, "malformed message: " + error);
@@ -136,13 +169,32 @@ void RoomServer::OnReceive(ENetPeer* peer, ENetPacket* packet) {
 
 void RoomServer::OnDisconnect(ENetPeer* peer) {
     auto* s = static_cast<ServerSession*>(peer->data);
-    peer->data = nullptr;
     if (!s) return;
     if (!s->closing) {
         rules_.Leave(*s);
         log_.Info("Room server: " + Who(*s) + " disconnected");
     }
-    sessions_.erase(s->id);
+    Forget(*s);
+}
+
+void RoomServer::CutNonReaders() {
+    std::vector<ServerSession*> stuck;
+    for (auto& [id, s] : sessions_) {
+        const size_t queued = QueuedBytes(s->peer);
+        if (queued > config_.maxQueuedBytesPerPeer) {
+            log_.Warning("Room server: disconnecting " + Who(*s) + ": not taking its data (" + std::to_string(queued) +
+                         " bytes queued)");
+            stuck.push_back(s.get());
+        }
+    }
+    for (ServerSession* s : stuck) {
+        // A peer that does not acknowledge would keep its queue until it times out: let it go now.
+        ++peersDropped_;
+        if (!s->closing) rules_.Leave(*s);
+        ENetPeer* peer = s->peer;
+        Forget(*s);
+        enet_peer_disconnect_now(peer, static_cast<uint32_t>(wire::DisconnectCode::RateLimited));
+    }
 }
 
 void RoomServer::Drop(ServerSession& s, wire::DisconnectCode code, const std::string& reason) {
@@ -157,10 +209,11 @@ void RoomServer::Housekeeping(bool force) {
     const double now = Now();
     if (force || now - lastLobbyFlush_ >= config_.lobbyUpdateIntervalMs / 1000.0) {
         lastLobbyFlush_ = now;
-        rules_.FlushLobby();
+        rules_.FlushLobby(now);
     }
     if (!force && now - lastHousekeeping_ < kHousekeepingSeconds) return;
     lastHousekeeping_ = now;
+    CutNonReaders();
     const double helloLimit = config_.helloTimeoutMs / 1000.0;
     for (auto& [id, s] : sessions_) {
         if (!s->introduced && !s->closing && now - s->connectedAt > helloLimit)
@@ -197,8 +250,12 @@ void RoomServer::Shutdown() {
         if (event.type == ENET_EVENT_TYPE_DISCONNECT) OnDisconnect(event.peer);
         if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
     }
-    for (auto& [id, s] : sessions_) enet_peer_reset(s->peer);
+    for (auto& [id, s] : sessions_) {
+        s->peer->data = nullptr;
+        enet_peer_reset(s->peer);
+    }
     sessions_.clear();
+    perAddress_.clear();
     enet_host_destroy(host_);
     host_ = nullptr;
     Housekeeping(true);

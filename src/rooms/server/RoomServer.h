@@ -63,6 +63,10 @@ private:
     void OnReceive(ENetPeer* peer, ENetPacket* packet);
     void OnDisconnect(ENetPeer* peer);
     void Drop(ServerSession& s, wire::DisconnectCode code, const std::string& reason);
+    // Cuts peers whose unacknowledged data passed the cap.
+    void CutNonReaders();
+    // Removes the session's bookkeeping; the peer is then no longer ours.
+    void Forget(ServerSession& s);
     void Housekeeping(bool force);
     double Now() const;
 
@@ -73,6 +77,7 @@ private:
     uint16_t port_ = 0;
     uint32_t nextSessionId_ = 1;
     std::unordered_map<uint32_t, std::unique_ptr<ServerSession>> sessions_;
+    std::unordered_map<uint32_t, size_t> perAddress_;  // connections per IPv4 address
     RoomRules rules_;
     double lastHousekeeping_ = 0.0;
     double lastLobbyFlush_ = 0.0;

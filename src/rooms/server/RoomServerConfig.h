@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "rooms/protocol/ProtocolLimits.h"
+
 namespace smk {
 
 struct RoomServerConfig {
@@ -28,8 +30,29 @@ struct RoomServerConfig {
     size_t maxBufferedCallsPerPlayer = 256;
     size_t maxRooms = 4096;
 
+    // What a player pulls with its own requests (a room's log when it enters, the lobby's whole
+    // list) is paid from this allowance: one request may overdraw it, and while it is overdrawn
+    // such requests wait (the lobby list) or are refused as too soon (entering a room). The burst
+    // holds a room's whole log; the rate is what a player re-entering rooms in a loop can pull.
+    double replyBytesPerSecond = 64.0 * 1024.0;
+    double replyByteBurst = 1024.0 * 1024.0;
+    // Entering a room tells every member and replays the log: a player may enter a burst of rooms,
+    // then one a second (answered "too soon" past it).
+    double roomEntriesPerSecond = 1.0;
+    double roomEntryBurst = 10.0;
+    // The lobby's whole room list: a few at once, then one a second; a list past it waits (the
+    // changes of the rooms are not held back).
+    double lobbyListsPerSecond = 1.0;
+    double lobbyListBurst = 4.0;
+    // Data queued for one peer and not yet acknowledged; past it, the peer is not reading and is cut.
+    size_t maxQueuedBytesPerPeer = 2 * 1024 * 1024;
+    // Connections from one address at once (0: no cap). Loopback play and tests lift it.
+    size_t maxConnectionsPerAddress = 32;
+    // Actor numbers count up to this, then the lowest free one is reused.
+    int maxActorNumber = wire::kMaxActorNumber;
+
     // A connection that does not introduce itself in time is closed.
-    uint32_t helloTimeoutMs = 5000;
+    uint32_t helloTimeoutMs = 2000;
     // Traffic is handled at most this often (a tick); what arrives in between waits for it.
     uint32_t tickMicros = 1000;
     // Room list changes are gathered and sent to the lobby at most this often.

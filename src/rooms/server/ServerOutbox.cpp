@@ -9,6 +9,7 @@
 #include "rooms/protocol/ServerCodec.h"
 #include "rooms/server/ServerRoom.h"
 #include "rooms/server/ServerSession.h"
+#include "rooms/server/SharedPacket.h"
 
 namespace smk {
 
@@ -65,6 +66,19 @@ void ServerOutbox::ToSessions(const std::vector<ServerSession*>& to, std::span<c
         if (packet && enet_peer_send(s->peer, wire::kReliableChannel, packet) == 0) ++packetsSent_;
     }
     Release(packet);
+}
+
+void ServerOutbox::SendShared(ServerSession& to, const SharedPacket& packet) {
+    if (!Sendable(to) || !packet) return;
+    if (enet_peer_send(to.peer, wire::kReliableChannel, packet.get()) == 0) ++packetsSent_;
+}
+
+void ServerOutbox::ToRoomShared(const ServerRoom& room, const SharedPacket& packet, const ServerSession* except) {
+    if (!packet) return;
+    for (const auto& m : room.members()) {
+        if (m.session == except || !Sendable(*m.session)) continue;
+        if (enet_peer_send(m.session->peer, wire::kReliableChannel, packet.get()) == 0) ++packetsSent_;
+    }
 }
 
 }  // namespace smk

@@ -12,6 +12,7 @@ namespace smk {
 
 class Log;
 class ServerRoom;
+class SharedPacket;
 struct ServerSession;
 
 class ServerOutbox {
@@ -27,6 +28,9 @@ public:
     void ToRoom(const ServerRoom& room, std::span<const uint8_t> bytes, const ServerSession* except,
                 bool reliable = true);
     void ToSessions(const std::vector<ServerSession*>& to, std::span<const uint8_t> bytes);
+    // A kept packet: every receiver shares its bytes.
+    void SendShared(ServerSession& to, const SharedPacket& packet);
+    void ToRoomShared(const ServerRoom& room, const SharedPacket& packet, const ServerSession* except);
 
     uint64_t packetsSent() const { return packetsSent_; }
 

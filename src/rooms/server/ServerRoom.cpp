@@ -1,17 +1,24 @@
 #include "rooms/server/ServerRoom.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "rooms/protocol/ProtocolLimits.h"
 
 namespace smk {
 
-ServerRoom::ServerRoom(std::string name, const RoomOptions& options)
+namespace {
+// A room remembers this many banned addresses; the oldest ban goes first.
+constexpr size_t kMaxBansPerRoom = 64;
+}  // namespace
+
+ServerRoom::ServerRoom(std::string name, const RoomOptions& options, int maxActorNumber)
     : name_(std::move(name)),
       isOpen_(options.isOpen),
       isVisible_(options.isVisible),
       maxPlayers_(options.maxPlayers <= 0 || options.maxPlayers > wire::kMaxPlayersPerRoom ? wire::kMaxPlayersPerRoom
-                                                                                           : options.maxPlayers) {}
+                                                                                           : options.maxPlayers),
+      maxActor_(std::clamp(maxActorNumber, wire::kMaxPlayersPerRoom, wire::kMaxActorNumber)) {}
 
 RoomInfo ServerRoom::Info() const {
     RoomInfo info;
@@ -23,14 +30,42 @@ RoomInfo ServerRoom::Info() const {
     return info;
 }
 
+bool ServerRoom::ActorInUse(int actor) const {
+    return std::any_of(members_.begin(), members_.end(), [actor](const Member& m) { return m.actor == actor; });
+}
+
 int ServerRoom::AddMember(ServerSession* session) {
-    const int actor = nextActor_++;
+    int actor = nextActor_;
+    if (actor > maxActor_) {
+        // A long-lived room has handed out every number once: reuse the lowest free one. The
+        // leaver's objects and calls went with it, so nothing still names that number.
+        actor = 1;
+        while (ActorInUse(actor)) ++actor;
+    } else {
+        ++nextActor_;
+    }
     members_.push_back({actor, session});
     return actor;
 }
 
 void ServerRoom::RemoveMember(int actor) {
     std::erase_if(members_, [actor](const Member& m) { return m.actor == actor; });
+}
+
+ServerSession* ServerRoom::FindMember(int actor) const {
+    for (const auto& m : members_)
+        if (m.actor == actor) return m.session;
+    return nullptr;
+}
+
+void ServerRoom::Ban(uint32_t address) {
+    if (IsBanned(address)) return;
+    if (banned_.size() >= kMaxBansPerRoom) banned_.erase(banned_.begin());
+    banned_.push_back(address);
+}
+
+bool ServerRoom::IsBanned(uint32_t address) const {
+    return std::find(banned_.begin(), banned_.end(), address) != banned_.end();
 }
 
 int ServerRoom::OwnerOf(int viewId) const {
@@ -45,25 +80,33 @@ size_t ServerRoom::ObjectCountOf(int actor) const {
     }));
 }
 
-void ServerRoom::AddObject(int viewId, int owner, std::vector<uint8_t> creationBytes) {
+void ServerRoom::AddObject(int viewId, int owner, SharedPacket creation) {
     objects_.push_back({viewId, owner});
-    buffered_.push_back({owner, viewId, true, std::move(creationBytes)});
+    buffered_.push_back({owner, viewId, true, {}, std::move(creation)});
 }
 
-void ServerRoom::EraseBufferedIf(bool (*match)(const Buffered&, int), int key) {
+void ServerRoom::Forget(const Buffered& b) {
+    if (b.isObject) return;
+    --calls_;
+    callBytes_ -= b.packet.size();
+    Holding& h = held_[b.senderActor];
+    --h.calls;
+    h.bytes -= b.packet.size();
+    if (h.calls == 0) held_.erase(b.senderActor);
+}
+
+template <class Match>
+void ServerRoom::EraseBufferedIf(Match match) {
     std::erase_if(buffered_, [&](const Buffered& b) {
-        if (!match(b, key)) return false;
-        if (!b.isObject) {
-            --calls_;
-            callBytes_ -= b.bytes.size();
-        }
+        if (!match(b)) return false;
+        Forget(b);
         return true;
     });
 }
 
 void ServerRoom::RemoveObject(int viewId) {
     std::erase_if(objects_, [viewId](const Object& o) { return o.viewId == viewId; });
-    EraseBufferedIf([](const Buffered& b, int id) { return b.viewId == id; }, viewId);
+    EraseBufferedIf([viewId](const Buffered& b) { return b.viewId == viewId; });
 }
 
 void ServerRoom::RemoveEverythingOf(int actor) {
@@ -71,33 +114,71 @@ void ServerRoom::RemoveEverythingOf(int actor) {
     for (const auto& o : objects_)
         if (o.owner == actor) owned.push_back(o.viewId);
     for (int id : owned) RemoveObject(id);
-    EraseBufferedIf([](const Buffered& b, int a) { return b.senderActor == a; }, actor);
+    EraseBufferedIf([actor](const Buffered& b) { return b.senderActor == actor; });
 }
 
-void ServerRoom::EvictOldestCallOf(int actor) {
-    auto it = std::find_if(buffered_.begin(), buffered_.end(),
-                           [actor](const Buffered& b) { return !b.isObject && b.senderActor == actor; });
-    if (it == buffered_.end()) return;
-    --calls_;
-    callBytes_ -= it->bytes.size();
-    buffered_.erase(it);
+bool ServerRoom::EvictLeastNeededOf(int actor) {
+    // Walking from the newest call back, a call whose object and method were already seen is
+    // replaced by a later one; the last such call found is the oldest.
+    auto key = [](const Buffered& b) { return (static_cast<uint64_t>(b.viewId) << 1) ^ std::hash<std::string>{}(b.method); };
+    std::unordered_set<uint64_t> later;
+    auto victim = buffered_.end();
+    auto oldest = buffered_.end();
+    for (auto it = buffered_.end(); it != buffered_.begin();) {
+        --it;
+        if (it->isObject || it->senderActor != actor) continue;
+        oldest = it;
+        if (!later.insert(key(*it)).second) victim = it;
+    }
+    if (victim == buffered_.end()) victim = oldest;
+    if (victim == buffered_.end()) return false;
+    Forget(*victim);
+    buffered_.erase(victim);
+    return true;
 }
 
-ServerRoom::BufferResult ServerRoom::BufferCall(int senderActor, int viewId, std::vector<uint8_t> bytes,
-                                                const Caps& caps) {
-    const size_t own = static_cast<size_t>(std::count_if(buffered_.begin(), buffered_.end(), [&](const Buffered& b) {
-        return !b.isObject && b.senderActor == senderActor;
-    }));
+int ServerRoom::BiggestHolder() const {
+    int actor = 0;
+    size_t most = 0;
+    for (const auto& [a, h] : held_) {
+        if (h.bytes > most || (h.bytes == most && a < actor)) {
+            most = h.bytes;
+            actor = a;
+        }
+    }
+    return actor;
+}
+
+ServerRoom::BufferResult ServerRoom::BufferCall(int senderActor, int viewId, const std::string& method,
+                                                SharedPacket packet, const Caps& caps) {
+    const size_t size = packet.size();
+    const size_t sharers = std::max<size_t>(1, members_.size());
+    const size_t shareCalls = std::max<size_t>(1, std::min(caps.maxCallsPerPlayer, caps.maxCalls / sharers));
+    const size_t shareBytes = caps.maxBytes / sharers;
     bool evicted = false;
-    if (own >= caps.maxCallsPerPlayer) {
-        EvictOldestCallOf(senderActor);
+    auto own = [&] { auto it = held_.find(senderActor); return it == held_.end() ? Holding{} : it->second; };
+    while ((own().calls + 1 > shareCalls || own().bytes + size > shareBytes) && EvictLeastNeededOf(senderActor))
+        evicted = true;
+    // The store may still be over its cap when members left their share to newcomers: the
+    // biggest holder gives way.
+    while (calls_ + 1 > caps.maxCalls || callBytes_ + size > caps.maxBytes) {
+        const int holder = BiggestHolder();
+        if (holder == 0 || !EvictLeastNeededOf(holder)) return BufferResult::RoomFull;
         evicted = true;
     }
-    if (calls_ >= caps.maxCalls || callBytes_ + bytes.size() > caps.maxBytes) return BufferResult::RoomFull;
     ++calls_;
-    callBytes_ += bytes.size();
-    buffered_.push_back({senderActor, viewId, false, std::move(bytes)});
+    callBytes_ += size;
+    Holding& h = held_[senderActor];
+    ++h.calls;
+    h.bytes += size;
+    buffered_.push_back({senderActor, viewId, false, method, std::move(packet)});
     return evicted ? BufferResult::StoredAfterEvicting : BufferResult::Stored;
+}
+
+size_t ServerRoom::logBytes() const {
+    size_t n = 0;
+    for (const auto& b : buffered_) n += b.packet.size();
+    return n;
 }
 
 }  // namespace smk

@@ -4,9 +4,11 @@
 // server received them) that a player who joins later is given.
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/net/rooms/RoomTypes.h"
+#include "rooms/server/SharedPacket.h"
 
 namespace smk {
 
@@ -22,7 +24,8 @@ public:
         int senderActor;
         int viewId;
         bool isObject;  // an object's creation rather than a call
-        std::vector<uint8_t> bytes;  // the message exactly as relayed
+        std::string method;
+        SharedPacket packet;  // the message exactly as relayed
     };
     struct Caps {
         size_t maxCalls;
@@ -31,7 +34,7 @@ public:
     };
     enum class BufferResult { Stored, StoredAfterEvicting, RoomFull };
 
-    ServerRoom(std::string name, const RoomOptions& options);
+    ServerRoom(std::string name, const RoomOptions& options, int maxActorNumber);
 
     const std::string& name() const { return name_; }
     bool isOpen() const { return isOpen_; }
@@ -44,28 +47,42 @@ public:
     // ---- members ----
     int playerCount() const { return static_cast<int>(members_.size()); }
     bool IsFull() const { return playerCount() >= maxPlayers_; }
-    // Gives the next actor number (1 for the first member; never reused in this room).
+    // Gives the next actor number: 1 for the first member, then counting up; past the highest
+    // number the wire carries, the lowest one no member holds.
     int AddMember(ServerSession* session);
     void RemoveMember(int actor);
+    // Members in the order they entered.
     const std::vector<Member>& members() const { return members_; }
-    // The lowest actor number, 0 when empty.
+    ServerSession* FindMember(int actor) const;
+    // The member who has been in the room longest, 0 when empty.
     int master() const { return members_.empty() ? 0 : members_.front().actor; }
+
+    // ---- bans (by address, a few per room) ----
+    void Ban(uint32_t address);
+    bool IsBanned(uint32_t address) const;
 
     // ---- objects ----
     int OwnerOf(int viewId) const;  // 0 when there is no such object
     size_t ObjectCountOf(int actor) const;
-    void AddObject(int viewId, int owner, std::vector<uint8_t> creationBytes);
+    void AddObject(int viewId, int owner, SharedPacket creation);
     // Removes the object with every buffered event that addresses it.
     void RemoveObject(int viewId);
     size_t objectCount() const { return objects_.size(); }
 
     // ---- buffered calls ----
-    BufferResult BufferCall(int senderActor, int viewId, std::vector<uint8_t> bytes, const Caps& caps);
+    // Each member may keep its share of the room's store (the store divided among the members),
+    // so one member cannot push out another's calls. A member over its share loses its own least
+    // needed call first: the oldest one that a later call of the same method to the same object
+    // replaces, else its oldest.
+    BufferResult BufferCall(int senderActor, int viewId, const std::string& method, SharedPacket packet,
+                            const Caps& caps);
     // Everything a leaving player left behind: its objects, their calls and its own calls.
     void RemoveEverythingOf(int actor);
     const std::vector<Buffered>& buffered() const { return buffered_; }
     size_t bufferedCalls() const { return calls_; }
     size_t bufferedBytes() const { return callBytes_; }
+    // The bytes a joining player is sent from the log.
+    size_t logBytes() const;
 
     // ---- scene and lobby bookkeeping ----
     std::string scene;
@@ -77,17 +94,28 @@ private:
         int viewId;
         int owner;
     };
-    void EraseBufferedIf(bool (*match)(const Buffered&, int), int key);
-    void EvictOldestCallOf(int actor);
+    struct Holding {
+        size_t calls = 0;
+        size_t bytes = 0;
+    };
+    template <class Match>
+    void EraseBufferedIf(Match match);
+    void Forget(const Buffered& b);
+    bool EvictLeastNeededOf(int actor);
+    int BiggestHolder() const;
+    bool ActorInUse(int actor) const;
 
     std::string name_;
     bool isOpen_;
     bool isVisible_;
     int maxPlayers_;
+    int maxActor_;
     int nextActor_ = 1;
-    std::vector<Member> members_;  // ascending actor numbers
+    std::vector<Member> members_;  // in the order they entered
     std::vector<Object> objects_;
     std::vector<Buffered> buffered_;
+    std::unordered_map<int, Holding> held_;  // buffered calls per sender
+    std::vector<uint32_t> banned_;
     size_t calls_ = 0;
     size_t callBytes_ = 0;
 };

@@ -1,6 +1,6 @@
 #pragma once
-// What the server knows about one connection: who it is, where it is (lobby, room, actor number)
-// and how fast it may send.
+// What the server knows about one connection: who it is, where it is (lobby, room, actor number),
+// how fast it may send, and how much it may pull with its own requests.
 #include <enet/enet.h>
 
 #include <cstdint>
@@ -13,18 +13,28 @@ namespace smk {
 class ServerRoom;
 
 struct ServerSession {
-    ServerSession(uint32_t id_, ENetPeer* peer_, RateLimiter limiter_, double connectedAt_)
-        : id(id_), peer(peer_), limiter(limiter_), connectedAt(connectedAt_) {}
+    ServerSession(uint32_t id_, ENetPeer* peer_, RateLimiter limiter_, Allowance replies_, Allowance entries_,
+                  Allowance lists_, double connectedAt_)
+        : id(id_), peer(peer_), limiter(limiter_), replies(replies_), entries(entries_), lists(lists_),
+          connectedAt(connectedAt_) {}
 
     uint32_t id;
     ENetPeer* peer;
     RateLimiter limiter;
+    // Room logs and whole lobby lists this player asked for are paid from here.
+    Allowance replies;
+    // Rooms entered, and whole lobby lists: each one costs everyone around something.
+    Allowance entries;
+    Allowance lists;
     double connectedAt;
+    // When the message being handled arrived (seconds, the server's clock).
+    double now = 0.0;
 
     bool introduced = false;  // Hello received
     bool closing = false;     // being disconnected; further messages are ignored
     std::string nickname;
     bool inLobby = false;
+    bool listPending = false;  // in the lobby, the whole list not sent yet (cooldown or allowance)
     ServerRoom* room = nullptr;
     int actor = 0;
     std::string sceneSent;  // the scene this member was last told to load in its room

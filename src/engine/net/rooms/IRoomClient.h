@@ -32,7 +32,9 @@ public:
     virtual void Disconnect() = 0;
     // True from the `connected` callback until the connection ends.
     virtual bool IsConnected() const = 0;
-    // What other players see as this player's name. Takes effect at once, in a room too.
+    // What other players see as this player's name. Takes effect at once, in a room too. A name
+    // that is empty once cleaned is refused (the old one stays); the server names a player who
+    // never gave one "Player N".
     virtual void SetNickname(const std::string& nickname) = 0;
     virtual const std::string& Nickname() const = 0;
 
@@ -61,6 +63,9 @@ public:
     // Only the master client may change these; others get false.
     virtual bool SetRoomOpen(bool open) = 0;
     virtual bool SetRoomVisible(bool visible) = 0;
+    // Master only: the server takes the member out of the room (`kickedFromRoom`, then `leftRoom`,
+    // on its machine); with `ban` it cannot enter this room again from its address.
+    virtual bool KickPlayer(int actorNumber, bool ban = false) = 0;
 
     // ---- scenes ----
     // The master client's request loads the scene for every member and for players who join
@@ -110,6 +115,8 @@ public:
     Event<const RoomInfo&> joinedRoom;
     Event<const JoinFailure&> joinFailed;
     Event<> leftRoom;
+    // The master took this player out of the room (true: banned from it); `leftRoom` follows.
+    Event<bool> kickedFromRoom;
     Event<const RoomPlayer&> playerEntered;
     // A leaving player's objects are destroyed (`objectDestroyed`) before this.
     Event<const RoomPlayer&> playerLeft;

@@ -11,6 +11,8 @@ const char* ToText(JoinFailReason reason) {
         case JoinFailReason::InvalidName: return "invalid room name";
         case JoinFailReason::AlreadyInRoom: return "already in a room";
         case JoinFailReason::ServerFull: return "server full";
+        case JoinFailReason::TooSoon: return "too soon after the last room";
+        case JoinFailReason::Banned: return "banned from the room";
     }
     return "unknown";
 }

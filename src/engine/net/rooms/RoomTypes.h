@@ -37,8 +37,9 @@ struct RoomInfo {
     bool removedFromList = false;
 };
 
-// A member of the current room. Actor numbers start at 1 in every room and are never reused
-// within it; the master client is the member with the lowest actor number.
+// A member of the current room. Actor numbers start at 1 in every room and count up; a room that
+// lives long enough to run out of numbers reuses the lowest free one. The master client is the
+// member who has been in the room longest (the lowest actor number until numbers wrap).
 struct RoomPlayer {
     int actorNumber = 0;
     std::string nickname;
@@ -87,6 +88,8 @@ enum class JoinFailReason : uint8_t {
     InvalidName = 4,
     AlreadyInRoom = 5,
     ServerFull = 6,
+    TooSoon = 7,  // this player entered a room or pulled a room log too recently; try again shortly
+    Banned = 8,   // the room's master banned this player
 };
 
 struct JoinFailure {
