@@ -175,6 +175,15 @@ void GameplaySceneManager::InitializeCarPreview() {
 
 void GameplaySceneManager::KickPlayer(const std::string& name) {
     if (view) view->Rpc(kKickPlayerRpc, RpcTarget::Others, {RpcValue{name}});
+    IRoomClient* rooms = engine().services().Get<IRoomClient>();
+    if (!rooms || !rooms->IsMasterClient()) return;
+    for (const RoomPlayer& p : rooms->Players())
+        if (!p.isLocal && p.nickname == name) KickPlayerActor(p.actorNumber);
+}
+
+bool GameplaySceneManager::KickPlayerActor(int actorNumber, bool ban) {
+    IRoomClient* rooms = engine().services().Get<IRoomClient>();
+    return rooms && rooms->KickPlayer(actorNumber, ban);
 }
 
 void GameplaySceneManager::ReceiveKick(const RoomRpc& rpc) {
@@ -183,7 +192,12 @@ void GameplaySceneManager::ReceiveKick(const RoomRpc& rpc) {
     const auto* name = std::get_if<std::string>(&rpc.params[0]);
     if (!name || *name != rooms->Nickname()) return;
     engine().log().Info("Kicked from the room by its master");
-    if (IsMultiplayerEnabled) rooms->Disconnect();
+    LeaveAfterKick();
+}
+
+void GameplaySceneManager::LeaveAfterKick() {
+    IRoomClient* rooms = engine().services().Get<IRoomClient>();
+    if (IsMultiplayerEnabled && rooms) rooms->Disconnect();
     StartReturnToMenu();
 }
 
@@ -196,6 +210,11 @@ Routine GameplaySceneManager::AssignPlayerName(RoomRpc rpc) {
     if (!carId || !playerName || !objects) co_return;
     NetworkView* carView = objects->FindView(*carId);
     if (!carView) co_return;  // that car is gone (a respawn or a swap since)
+    // A player names only its own car: another player's word for it is ignored.
+    if (!carView->IsFromOwner(rpc)) {
+        engine().log().Info("Ignored a name tag for car " + std::to_string(*carId) + " from a player who does not own it");
+        co_return;
+    }
     Ref<NetworkView> keep(carView);
     co_await WaitForEndOfFrame();
     if (!keep) co_return;

@@ -35,11 +35,17 @@ void GameplaySceneManager::Awake() {
         v->On(kAssignPlayerNameRpc, [this](const RoomRpc& rpc) { StartRoutine(AssignPlayerName(rpc)); });
         v->On(kKickPlayerRpc, [this](const RoomRpc& rpc) { ReceiveKick(rpc); });
     }
+    if (IRoomClient* rooms = Rooms(engine()))
+        kickedSub_ = rooms->kickedFromRoom.Subscribe([this](bool) {
+            engine().log().Info("Kicked from the room by its master");
+            LeaveAfterKick();
+        });
     Publish();
 }
 
 void GameplaySceneManager::OnDestroy() {
     engine().applicationQuitting.Unsubscribe(quitSub_);
+    if (IRoomClient* rooms = Rooms(engine())) rooms->kickedFromRoom.Unsubscribe(kickedSub_);
     if (Instance == this) Instance = nullptr;
 }
 

@@ -71,7 +71,11 @@ public:
 
     // ---- operations ----
     void Spawn(bool spawnInPosition = false, bool closeSmartphone = false);
+    // Sends the kick call to the others (older games obey it) and, as the master, has the room
+    // server take every other player of that name out of the room.
     void KickPlayer(const std::string& name);
+    // The master's kick of one member by its actor number, done by the server.
+    bool KickPlayerActor(int actorNumber, bool ban = false);
     void LoadAndApplyCarPosition();
     void RestartScene();
     void StartReturnToMenu();
@@ -116,6 +120,7 @@ private:
     void SetFade(float alpha);
     void StoreLastScene();
     void ReceiveKick(const RoomRpc& rpc);
+    void LeaveAfterKick();
     void Publish();
 
     Routine FadeIn();
@@ -127,6 +132,7 @@ private:
     float fadeAlpha_ = 1.f;
     RoutineHandle fadeIn_;
     int quitSub_ = 0;
+    int kickedSub_ = 0;
 };
 
 }  // namespace smk

@@ -2,7 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/net/rooms/IRoomClient.h"
-#include "engine/net/rooms/MasterCarRule.h"
+#include "vehicle/MasterCarRule.h"
 #include "engine/net/rooms/NetworkView.h"
 #include "engine/net/rooms/RoomObjects.h"
 #include "engine/physics/Rigidbody.h"
@@ -44,7 +44,10 @@ void CarNetworkSync::StartOnline(NetworkView& view) {
         car->SetInputSource(this);
         if (Rigidbody* rb = car->rigidbody()) rb->SetKinematic(true);
         Ref<CarController> carRef(car);
-        view.On(kHighBeamRpc, [carRef](const RoomRpc& rpc) {
+        Ref<NetworkView> viewRef(&view);
+        view.On(kHighBeamRpc, [carRef, viewRef](const RoomRpc& rpc) {
+            // Only the car's owner flashes its lights; anyone else's call is ignored.
+            if (!viewRef || !viewRef->IsFromOwner(rpc)) return;
             if (CarController* c = carRef.Get(); c && !rpc.params.empty()) {
                 if (const bool* on = std::get_if<bool>(&rpc.params.front())) c->highBeamHeadLightsOn = *on;
             }

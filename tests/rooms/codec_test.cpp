@@ -47,6 +47,8 @@ std::vector<ClientMessage> ClientSamples() {
         Destroy{1001},
         Rpc{1001, "RPC_AssignPlayerName", RpcTarget::OthersBuffered, SampleParams()},
         State{2001, 42, 123456, SampleCar()},
+        KickPlayer{2, false},
+        KickPlayer{1'999'999, true},
     };
 }
 
@@ -70,6 +72,10 @@ std::vector<ServerMessage> ServerSamples() {
         RpcRelay{1, 1001, "KickPlayerRPC", SampleParams()},
         StateRelay{2, State{2001, 42, 123456, SampleCar()}},
         SceneToLoad{"Online"},
+        JoinFailed{{RoomOperation::JoinOrCreate, JoinFailReason::TooSoon, "A"}},
+        JoinFailed{{RoomOperation::Join, JoinFailReason::Banned, "A"}},
+        Kicked{false},
+        Kicked{true},
     };
 }
 
@@ -198,6 +204,8 @@ TEST(RoomCodec, BrokenClientMessagesAreRefused) {
         {"unknown type 0xFF", Raw(0xFF).bytes()},
         {"a server type", Raw(S(ServerType::Welcome)).U16(1).bytes()},
         {"nickname over its cap", Raw(C(ClientType::SetNickname)).Text(over32).bytes()},
+        {"a kick of actor 0", Raw(C(ClientType::KickPlayer)).U32(0).U8(0).bytes()},
+        {"a kick without its ban flag", Raw(C(ClientType::KickPlayer)).U32(2).bytes()},
         {"room name over its cap", Raw(C(ClientType::JoinRoom)).Text(over64).bytes()},
         {"text length past the end", Raw(C(ClientType::JoinRoom)).U16(200).U8('a').bytes()},
         {"overlong UTF-8", Raw(C(ClientType::JoinRoom)).Text("\xC0\x80").bytes()},
@@ -262,6 +270,8 @@ TEST(RoomCodec, BrokenServerMessagesAreRefused) {
         {"unknown record bits", Raw(S(ServerType::RoomList)).U8(1).Text("A").U8(0x08).U8(0).U8(0).bytes()},
         {"player count over the cap", Raw(S(ServerType::RoomList)).U8(1).Text("A").U8(3).U8(65).U8(8).bytes()},
         {"unknown failure reason", Raw(S(ServerType::JoinFailed)).U8(0).U8(99).Text("A").bytes()},
+        {"the reason after banned", Raw(S(ServerType::JoinFailed)).U8(0).U8(9).Text("A").bytes()},
+        {"a kick notice that is not a bool", Raw(S(ServerType::Kicked)).U8(2).bytes()},
         {"unknown operation", Raw(S(ServerType::JoinFailed)).U8(9).U8(0).Text("A").bytes()},
         {"too many players", Raw(S(ServerType::JoinedRoom)).U8(0).Text("A").U8(3).U8(8).U32(1).U32(1)
                                  .U8(kMaxPlayersPerRoom + 1).bytes()},

@@ -143,6 +143,29 @@ TEST(RoomObjectsInEngines, ACarBuiltHereIsBuiltThereAndHearsItsCalls) {
     EXPECT_FALSE(remote) << "the owner's destroy removes the car everywhere";
 }
 
+TEST(RoomObjectsInEngines, ACallThatChangesACarCountsOnlyFromItsOwner) {
+    Player host;
+    ASSERT_EQ(host.Run("room-host 0\nroom-connect-local Ann\nroom-create Owners 4\n"), 0) << host.out.str();
+    const int port = host.engine.services().Get<EmbeddedRoomServer>()->port();
+    Player guest;
+    ASSERT_EQ(guest.Run("room-connect 127.0.0.1 " + std::to_string(port) + " Bob\nroom-join Owners\n"), 0);
+    GameObject* car = host.objects().Instantiate("Cars/Test", {}, Quaternion());
+    ASSERT_NE(car, nullptr);
+    auto* view = car->GetComponent<NetworkView>();
+    std::vector<std::pair<int, bool>> heard;  // sender, counted
+    view->On("RPC_SetHighBeam", [&](const RoomRpc& r) { heard.emplace_back(r.senderActor, view->IsFromOwner(r)); });
+    ASSERT_EQ(host.Run("step 1f\n"), 0);
+    ASSERT_EQ(guest.Run("room-wait-players 2\nroom-rpc 1001 RPC_SetHighBeam All b:true\n"), 0) << guest.out.str();
+    ASSERT_EQ(host.Run("room-wait-rpc RPC_SetHighBeam\n"), 0) << host.out.str();
+    ASSERT_TRUE(view->Rpc("RPC_SetHighBeam", RpcTarget::All, {true}));
+    ASSERT_EQ(host.Run("room-wait-rpc RPC_SetHighBeam 2\n"), 0) << host.out.str();
+    EXPECT_EQ(heard, (std::vector<std::pair<int, bool>>{{2, false}, {1, true}}));
+    // A scene object has no owner: nobody's call counts as its owner's.
+    NetworkView scene;
+    scene.viewId = 3;
+    EXPECT_FALSE(scene.IsFromOwner(RoomRpc{3, "RPC_SetHighBeam", {}, 0}));
+}
+
 TEST(RoomObjectsInEngines, TheRoomsSceneLoadsInEveryGameBeforeItsObjectsArrive) {
     Player host;
     ASSERT_EQ(host.Run("room-host 0\nroom-connect-local Ann\nroom-create Scene 4\nroom-load Online\n"

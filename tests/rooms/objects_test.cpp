@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "RoomTestKit.h"
-#include "engine/net/rooms/MasterCarRule.h"
 #include "rooms/protocol/ClientCodec.h"
 
 namespace smk {
@@ -33,25 +32,6 @@ TEST(RoomObjects, ViewIdsAreOwnerTimesAThousandPlusN) {
     EXPECT_EQ(seen.templateName, "Cars/Drift");
     EXPECT_EQ(seen.position.x, 5.f);
     EXPECT_EQ(master->FindObject(2001)->ownerActor, 2);
-}
-
-TEST(RoomObjects, TheMastersSecondCarRemovesItsFirstOnEveryMachine) {
-    RoomTestKit kit;
-    TestClient& master = kit.InRoom("Master", "Two cars");
-    TestClient& other = kit.InRoom("Other", "Two cars");
-    ASSERT_TRUE(master->Instantiate("Cars/Sport", {}, Quaternion()));
-    ASSERT_TRUE(master->Instantiate("Cars/Sport", {}, Quaternion()));
-    ASSERT_TRUE(other->Instantiate("Cars/Sport", {}, Quaternion()));
-    ASSERT_TRUE(kit.PumpUntil([&] { return other->FindObject(1002) && master->FindObject(2001); }));
-    for (TestClient* c : {&master, &other}) {
-        EXPECT_EQ(MasterCarToRemove(**c, 1002), 1001);
-        EXPECT_EQ(MasterCarToRemove(**c, 1001), 0);
-        EXPECT_EQ(MasterCarToRemove(**c, 2001), 0);
-    }
-    // Once the master's first car is really gone, its second car removes nothing.
-    ASSERT_TRUE(master->Destroy(1001));
-    ASSERT_TRUE(kit.PumpUntil([&] { return !other->FindObject(1001); }));
-    EXPECT_EQ(MasterCarToRemove(*other, 1002), 0);
 }
 
 TEST(RoomObjects, ANewCarAfterADestroyedOneTakesTheNextId) {

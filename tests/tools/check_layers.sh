@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
-# Fails when a layer includes a header of a layer above it.
+# Fails when a layer includes a header of a layer above it, when any file includes by a relative
+# path ("../x.h", "./x.h", which would slip past the prefixes below), or when game code includes
+# the room service's internals (its server, protocol and client; the game sees only the client
+# API in engine/net/rooms/ and the glue headers at the top of rooms/).
 # Layers, lowest first. Each may include only itself and the layers to its left.
 set -u
 src=${1:?usage: check_layers.sh SRC_DIR}
@@ -22,6 +25,26 @@ for layer in "${!forbidden[@]}"; do
     hits=$(grep -rnE "^[[:space:]]*#[[:space:]]*include[[:space:]]*[\"<]$bad/" "$layer" 2>/dev/null)
     if [ -n "$hits" ]; then
       echo "layering: $layer/ must not include $bad/:"
+      echo "$hits"
+      status=1
+    fi
+  done
+done
+
+hits=$(grep -rnE "^[[:space:]]*#[[:space:]]*include[[:space:]]*[\"<]\.\.?/" . 2>/dev/null)
+if [ -n "$hits" ]; then
+  echo "layering: relative include paths hide which layer they reach:"
+  echo "$hits"
+  status=1
+fi
+
+internals="rooms/server rooms/protocol rooms/client"
+for layer in $game content; do
+  [ -d "$layer" ] || continue
+  for bad in $internals; do
+    hits=$(grep -rnE "^[[:space:]]*#[[:space:]]*include[[:space:]]*[\"<]$bad/" "$layer" 2>/dev/null)
+    if [ -n "$hits" ]; then
+      echo "layering: $layer/ must not include the room service's internals $bad/:"
       echo "$hits"
       status=1
     fi

@@ -24,6 +24,9 @@ public:
 
     // A networked object created by the local player.
     bool IsMine() const;
+    // The call was sent by this object's owner: calls that change the object itself (its lights,
+    // its name tag) are obeyed only then. A scene object has no owner, so this is never true.
+    bool IsFromOwner(const RoomRpc& rpc) const { return ownerActor != 0 && rpc.senderActor == ownerActor; }
     // The receiver of the call `method` on this object; a call nobody receives is dropped.
     void On(const std::string& method, Handler handler);
     // Sends a call addressed to this object; false outside a room or without a room service.

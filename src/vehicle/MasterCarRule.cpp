@@ -1,4 +1,4 @@
-#include "engine/net/rooms/MasterCarRule.h"
+#include "vehicle/MasterCarRule.h"
 
 namespace smk {
 
