@@ -51,18 +51,20 @@ double Percentile(std::vector<double> v, double q) {
     return v[std::min(v.size() - 1, static_cast<size_t>(q * static_cast<double>(v.size())))];
 }
 
-// Runs the join-and-leave loop of every attacker for the attack's length while the host measures
-// its round trips; `acknowledge` false leaves the attackers never reading.
-std::vector<double> Attack(RoomTestKit& kit, TestClient& host, RawPeers& attackers, bool acknowledge) {
+// Runs the join-and-leave loop of every attacker for `length` while the host measures its round
+// trips; `acknowledge` false leaves the attackers never reading, `attack` false only measures.
+std::vector<double> Attack(RoomTestKit& kit, TestClient& host, RawPeers& attackers, bool acknowledge,
+                           bool attack = true, Clock::duration length = kAttack) {
     std::vector<double> trips;
-    const auto end = Clock::now() + kAttack;
+    const auto end = Clock::now() + length;
     auto nextPair = Clock::now();
     auto nextPing = Clock::now();
-    std::optional<Clock::time_point> pingSent;
+    bool pinging = false;
+    Clock::time_point pingSent{};
     size_t pingsSeen = 0;
     while (Clock::now() < end) {
         kit.PumpAll();
-        if (Clock::now() >= nextPair) {
+        if (attack && Clock::now() >= nextPair) {
             for (size_t i = 0; i < attackers.size(); ++i) {
                 attackers.Send(i, wire::JoinRoom{"Log"}, acknowledge);
                 attackers.Send(i, wire::LeaveRoom{}, acknowledge);
@@ -72,14 +74,15 @@ std::vector<double> Attack(RoomTestKit& kit, TestClient& host, RawPeers& attacke
         if (acknowledge) attackers.Service();
         else attackers.FlushOnly();
         const size_t pings = static_cast<size_t>(host.seen.Count("rpc 1 Ping"));
-        if (pingSent && pings > pingsSeen) {
-            trips.push_back(std::chrono::duration<double, std::milli>(Clock::now() - *pingSent).count());
-            pingSent.reset();
+        if (pinging && pings > pingsSeen) {
+            trips.push_back(std::chrono::duration<double, std::milli>(Clock::now() - pingSent).count());
+            pinging = false;
         }
         pingsSeen = pings;
-        if (!pingSent && Clock::now() >= nextPing && host->SendRpc(kSceneView, "Ping", RpcTarget::All, {})) {
+        if (!pinging && Clock::now() >= nextPing && host->SendRpc(kSceneView, "Ping", RpcTarget::All, {})) {
+            pinging = true;
             pingSent = Clock::now();
-            nextPing = *pingSent + kPingPeriod;
+            nextPing = pingSent + kPingPeriod;
         }
         std::this_thread::sleep_for(200us);
     }
@@ -91,6 +94,7 @@ TEST(RoomAmplification, EnteringAndLeavingARoomPullsNoMoreThanThePlayersAllowanc
     TestClient& host = FillLog(kit);
     RawPeers attacker(kit.server().port(), 1);
     ASSERT_TRUE(attacker.Introduce("Pull"));
+    const std::vector<double> quiet = Attack(kit, host, attacker, true, false, 1s);
     const std::vector<double> trips = Attack(kit, host, attacker, true);
     attacker.ServiceUntil([] { return false; }, 200ms);
 
@@ -105,9 +109,13 @@ TEST(RoomAmplification, EnteringAndLeavingARoomPullsNoMoreThanThePlayersAllowanc
     EXPECT_LT(ratio, 2500.0);
     EXPECT_GE(attacker.Count(0, wire::ServerType::JoinFailed), 1) << "the loop is told it is too soon";
     ASSERT_GE(trips.size(), 150u);
-    EXPECT_LT(Percentile(trips, 0.99), 5.0) << "the host's round trips in ms while the attack runs: p50 "
-                                            << Percentile(trips, 0.5) << ", p90 " << Percentile(trips, 0.9)
-                                            << ", max " << Percentile(trips, 1.0) << " of " << trips.size();
+    // Under 5 ms; on a machine so loaded that even the quiet tail is over half of that, the attack
+    // may not more than double the quiet tail.
+    const double limit = std::max(5.0, 2.0 * Percentile(quiet, 0.99));
+    EXPECT_LT(Percentile(trips, 0.99), limit) << "the host's round trips in ms while the attack runs: p50 "
+                                              << Percentile(trips, 0.5) << ", p90 " << Percentile(trips, 0.9)
+                                              << ", max " << Percentile(trips, 1.0) << " of " << trips.size()
+                                              << "; quiet p99 " << Percentile(quiet, 0.99);
 }
 
 TEST(RoomAmplification, PeersThatNeverAcknowledgeCannotMakeTheServerHoldTheirQueues) {

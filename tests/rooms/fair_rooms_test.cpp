@@ -166,7 +166,9 @@ TEST(RoomSlots, OneAddressCannotHoldEveryConnectionSlot) {
     crowd.ServiceUntil([] { return false; }, 300ms);
     EXPECT_EQ(crowd.OpenCount(), 4u);
     for (size_t i = 0; i < crowd.size(); ++i) {
-        if (crowd[i].closedWith) EXPECT_EQ(*crowd[i].closedWith, static_cast<uint32_t>(wire::DisconnectCode::ServerFull));
+        if (crowd[i].closedWith) {
+            EXPECT_EQ(*crowd[i].closedWith, static_cast<uint32_t>(wire::DisconnectCode::ServerFull));
+        }
     }
     EXPECT_TRUE(kit.server().LogContains("too many connections from its address"));
 }
