@@ -77,6 +77,7 @@ public:
         sqlite3_reset(upsert_);
         return rc == SQLITE_DONE;
     }
+    bool QuickCheck() { return sqlite3_exec(db_, "PRAGMA quick_check", nullptr, nullptr, nullptr) == SQLITE_OK; }
     int Get(const std::string& key, int defaultValue) {
         sqlite3_bind_text(select_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
         int value = sqlite3_step(select_) == SQLITE_ROW ? sqlite3_column_int(select_, 0) : defaultValue;
@@ -142,8 +143,8 @@ void BM_RawGetInt(benchmark::State& state) {
     }
 }
 
-// The first read of each key after the game starts: a fresh connection (cold page cache) for both, and
-// for the store the integrity tag is computed, since no row has been verified yet in this run.
+// The first read of each key after the game starts: a fresh connection (cold page cache) for both; the
+// store checks each row's tag and unmasks it, as on every read.
 void BM_StoreFirstReads(benchmark::State& state) {
     TempFolder folder(state.range(0) != 0);
     Log log;
@@ -187,12 +188,53 @@ void BM_RawFirstReads(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kProfileKeys);
 }
 
+// Opening a played profile: the store checks its integrity, every row's tag, the manifest and the
+// generation file; raw SQLite opens the same settings and runs the same integrity check.
+void BM_StoreOpen(benchmark::State& state) {
+    TempFolder folder(state.range(0) != 0);
+    Log log;
+    log.ClearSinks();
+    log.SetKeepLines(false);
+    const fs::path file = folder.Path() / "save.db";
+    const std::vector<std::string> keys = ProfileKeys();
+    {
+        SqliteSavedStore writer(file, log);
+        for (int i = 0; i < kProfileKeys; ++i) writer.SetInt(keys[i], i);
+    }
+    for (auto _ : state) {
+        auto store = std::make_unique<SqliteSavedStore>(file, log);
+        benchmark::DoNotOptimize(store->TamperEvents());
+        state.PauseTiming();
+        store.reset();
+        state.ResumeTiming();
+    }
+}
+
+void BM_RawOpen(benchmark::State& state) {
+    TempFolder folder(state.range(0) != 0);
+    const fs::path file = folder.Path() / "raw.db";
+    const std::vector<std::string> keys = ProfileKeys();
+    {
+        RawTable writer(file);
+        for (int i = 0; i < kProfileKeys; ++i) writer.Set(keys[i], i);
+    }
+    for (auto _ : state) {
+        auto raw = std::make_unique<RawTable>(file);
+        benchmark::DoNotOptimize(raw->QuickCheck());
+        state.PauseTiming();
+        raw.reset();
+        state.ResumeTiming();
+    }
+}
+
 BENCHMARK(BM_StoreSetInt)->Arg(0)->Arg(1);
 BENCHMARK(BM_RawSetInt)->Arg(0)->Arg(1);
 BENCHMARK(BM_StoreGetInt)->Arg(0)->Arg(1);
 BENCHMARK(BM_RawGetInt)->Arg(0)->Arg(1);
 BENCHMARK(BM_StoreFirstReads)->Arg(0)->Arg(1);
 BENCHMARK(BM_RawFirstReads)->Arg(0)->Arg(1);
+BENCHMARK(BM_StoreOpen)->Arg(0)->Arg(1);
+BENCHMARK(BM_RawOpen)->Arg(0)->Arg(1);
 
 }  // namespace
 }  // namespace smk
