@@ -5,6 +5,7 @@
 #include "appearance/CarPreviewSetupperInGame.h"
 #include "content/OtherCarsWatch.h"
 #include "content/StuntContent.h"
+#include "content/TrafficScene.h"
 #include "content/map/MapBuilder.h"
 #include "core/GameplaySceneManager.h"
 #include "engine/core/Engine.h"
@@ -210,6 +211,7 @@ void BuildDrivingScene(Engine& e) {
     e.inspector().Publish("map.outOfMapHeight", managerObj,
                           [h = map.outOfMapHeight] { return InspectValue{static_cast<double>(h)}; });
     AddStuntScoring(e, e.Find("DriveCanvas"), data);
+    AddTraffic(e, data);
 }
 
 void RegisterDrivingScenes(Engine& engine) {

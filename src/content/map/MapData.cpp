@@ -73,6 +73,45 @@ std::vector<MapBank> ReadBanks(const json& j) {
     }
     return out;
 }
+json Lanes(const std::vector<MapLane>& lanes) {
+    json out = json::array();
+    for (auto& l : lanes) {
+        json points = json::array();
+        for (auto& p : l.points) points.push_back(V3(p));
+        out.push_back({{"points", points}, {"next", l.next}});
+    }
+    return out;
+}
+// Every lane needs a point and every link a lane that exists: the network is read as it is driven.
+std::vector<MapLane> ReadLanes(const json& j) {
+    std::vector<MapLane> out;
+    for (auto& l : j) {
+        MapLane lane;
+        for (auto& p : l.at("points")) lane.points.push_back(ReadV3(p));
+        lane.next = l.at("next").get<std::vector<int>>();
+        if (lane.points.empty()) throw std::runtime_error("a lane needs at least one point");
+        out.push_back(std::move(lane));
+    }
+    for (auto& l : out)
+        for (int n : l.next)
+            if (n < 0 || n >= static_cast<int>(out.size())) throw std::runtime_error("a lane links to a lane that is not there");
+    return out;
+}
+json Junctions(const std::vector<MapJunction>& junctions) {
+    json out = json::array();
+    for (auto& x : junctions)
+        out.push_back({{"position", V3(x.position)}, {"radius", x.radius}, {"type", static_cast<int>(x.type)}});
+    return out;
+}
+std::vector<MapJunction> ReadJunctions(const json& j) {
+    std::vector<MapJunction> out;
+    for (auto& x : j) {
+        const int type = x.at("type").get<int>();
+        if (type < 0 || type > 1) throw std::runtime_error("a junction's type must be 0 or 1");
+        out.push_back({ReadV3(x.at("position")), x.at("radius").get<float>(), static_cast<MapJunctionType>(type)});
+    }
+    return out;
+}
 }  // namespace
 
 std::string MapData::ToJson() const {
@@ -99,6 +138,8 @@ std::string MapData::ToJson() const {
                               {"length", r.length}, {"height", r.height}});
     j["spawns"] = json::array();
     for (auto& s : spawns) j["spawns"].push_back({{"position", V3(s.position)}, {"yaw", s.yawDegrees}});
+    j["lanes"] = Lanes(lanes);
+    j["junctions"] = Junctions(junctions);
     return j.dump(1);
 }
 
@@ -132,6 +173,8 @@ bool MapData::FromJson(const std::string& text, MapData& out, std::string& error
             m.ramps.push_back({ReadV3(r.at("position")), r.at("yaw").get<float>(), r.at("width").get<float>(),
                                r.at("length").get<float>(), r.at("height").get<float>()});
         for (auto& s : j.at("spawns")) m.spawns.push_back({ReadV3(s.at("position")), s.at("yaw").get<float>()});
+        if (j.contains("lanes")) m.lanes = ReadLanes(j.at("lanes"));
+        if (j.contains("junctions")) m.junctions = ReadJunctions(j.at("junctions"));
         if (m.spawns.empty()) {
             error = "the map has no spawn points";
             return false;

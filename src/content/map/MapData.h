@@ -65,6 +65,22 @@ struct MapSpawn {
     float yawDegrees = 0.f;
 };
 
+// One one-way lane of the traffic network: its waypoints in driving order (on the road's right
+// half) and the lanes a car may turn onto at its end, by index in MapData::lanes.
+struct MapLane {
+    std::vector<Vector3> points;
+    std::vector<int> next;
+};
+
+enum class MapJunctionType { Stop = 0, TrafficLight = 1 };
+
+// A junction of the lanes: where roads cross or meet.
+struct MapJunction {
+    Vector3 position;
+    float radius = 10.f;
+    MapJunctionType type = MapJunctionType::Stop;
+};
+
 struct MapData {
     // Version 1 files without "banks" and "barriers" read as maps without them.
     static constexpr int kFormatVersion = 1;
@@ -83,6 +99,9 @@ struct MapData {
     std::vector<MapBank> banks;
     std::vector<MapRamp> ramps;
     std::vector<MapSpawn> spawns;
+    // The traffic network; files without "lanes" and "junctions" read as maps without traffic.
+    std::vector<MapLane> lanes;
+    std::vector<MapJunction> junctions;
 
     std::string ToJson() const;
     // Null with the reason on a malformed file.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "content/map/LaneNetwork.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Random.h"
 
@@ -163,6 +164,7 @@ MapData MapGenerator::Generate(uint64_t seed) {
     Hill(m);
     DriftGrounds(m, rng);
     Edges(m);
+    LaneNetwork::Build(m);
     return m;
 }
 

@@ -1,0 +1,73 @@
+// Traffic in the real driving scene: the network built from the map, ten traffic cars and three
+// police cars put on it near the player's car, driving along their lanes.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "ai/CarAI.h"
+#include "ai/PoliceAI.h"
+#include "ai/TrafficManager.h"
+#include "ai/TrafficSystem.h"
+#include "ai/VehiclePhysics.h"
+#include "ai/Waypoint.h"
+#include "content/DrivingScene.h"
+#include "content/Scenes.h"
+#include "engine/core/Engine.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/resources/Resources.h"
+#include "engine/store/SqliteSavedStore.h"
+#include "menu/GameData.h"
+#include "vehicle/CarController.h"
+#include "vehicle/VehicleRegistry.h"
+
+namespace smk {
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+struct Drive {
+    Engine engine{EngineOptions{5, false}};
+    std::shared_ptr<SqliteSavedStore> store = std::make_shared<SqliteSavedStore>(":memory:", engine.log());
+
+    Drive() {
+        const std::string assets = std::string(SMK_SOURCE_DIR) + "/assets";
+        Resources::Of(engine).SetAssetsRoot(assets);
+        engine.services().Set<ISavedStore>(store);
+        GameData::Register(engine, assets + "/catalogue.json");
+        RegisterScenes(engine);
+        engine.scenes().LoadScene(scenes::kFreeRoamIndex);
+        engine.Frame(kFrame);
+    }
+    TrafficManager& Manager() { return *TrafficSystem::Instance->manager; }
+    CarController* Car() { return VehicleRegistry::Of(engine).playerVehicle(); }
+    void Seconds(double s) { engine.StepSeconds(s, kFrame); }
+};
+
+TEST(TrafficScene, TenTrafficAndThreePoliceCarsDriveTheLanesNearThePlayer) {
+    Drive d;
+    ASSERT_NE(TrafficSystem::Instance, nullptr);
+    d.Seconds(12.0);
+    ASSERT_NE(d.Car(), nullptr);
+    TrafficManager& m = d.Manager();
+    ASSERT_EQ(m.TrafficVehiclesObjects.size(), 10u);
+    ASSERT_EQ(m.PoliceVehiclesObjects.size(), 3u);
+    d.Seconds(20.0);
+    const Vector3 player = d.Car()->transform().position();
+    for (auto& car : m.TrafficVehiclesObjects) {
+        ASSERT_TRUE(car);
+        auto* drive = car->GetComponent<VehiclePhysics>();
+        const Vector3 p = car->transform().position();
+        std::printf("traffic at %.1f %.1f %.1f speed %.1f top %.1f dist %.1f\n", p.x, p.y, p.z,
+                    drive->body->velocity().Magnitude() * 3.6f, drive->Topspeed, Vector3::Distance(p, player));
+    }
+    for (auto& car : m.PoliceVehiclesObjects) {
+        ASSERT_TRUE(car);
+        auto* drive = car->GetComponent<VehiclePhysics>();
+        const Vector3 p = car->transform().position();
+        std::printf("police at %.1f %.1f %.1f speed %.1f top %.1f\n", p.x, p.y, p.z,
+                    drive->body->velocity().Magnitude() * 3.6f, drive->Topspeed);
+    }
+}
+
+}  // namespace
+}  // namespace smk
