@@ -53,6 +53,26 @@ std::vector<std::string> MaterialNames(const Model& m, const ModelMesh& mesh) {
     return out;
 }
 
+// Share of a mesh's triangles whose front (Cross(b - a, c - a), what the renderer keeps) faces the
+// same way as the normals it is lit with, and the mesh's signed volume (positive when the faces
+// look outwards).
+void Facing(const ModelMesh& mesh, float& agreeing, float& volume) {
+    int agree = 0, total = 0;
+    volume = 0.f;
+    for (const ModelPrimitive& p : mesh.primitives) {
+        for (size_t i = 0; i + 2 < p.indices.size(); i += 3) {
+            const Vector3 &a = p.positions[p.indices[i]], &b = p.positions[p.indices[i + 1]], &c = p.positions[p.indices[i + 2]];
+            const Vector3 front = Vector3::Cross(b - a, c - a);
+            if (front.SqrMagnitude() < 1e-12f) continue;  // a sliver at a lathe's axis draws nothing
+            const Vector3 n = p.normals[p.indices[i]] + p.normals[p.indices[i + 1]] + p.normals[p.indices[i + 2]];
+            agree += Vector3::Dot(front, n) > 0.f ? 1 : 0;
+            ++total;
+            volume += Vector3::Dot(a, Vector3::Cross(b, c)) / 6.f;
+        }
+    }
+    agreeing = total ? static_cast<float>(agree) / static_cast<float>(total) : 0.f;
+}
+
 TEST(CarModels, EveryCatalogueCarHasAModelWithPaintableBodyGlassLightsAndFourWheels) {
     const std::vector<std::string> names = CatalogueNames();
     ASSERT_EQ(names.size(), 8u);
@@ -76,6 +96,15 @@ TEST(CarModels, EveryCatalogueCarHasAModelWithPaintableBodyGlassLightsAndFourWhe
             const ModelMesh* rim = MeshOf(*model, "Rim_" + w);
             ASSERT_TRUE(rim && MeshOf(*model, "Tyre_" + w)) << name << " " << w;
             EXPECT_EQ(MaterialNames(*model, *rim), std::vector<std::string>{"Rim"}) << name;
+        }
+        // Loaded into the game's left-handed frame, every face still looks outwards.
+        for (const ModelMesh& mesh : model->meshes) {
+            float agreeing = 0.f, volume = 0.f;
+            Facing(mesh, agreeing, volume);
+            EXPECT_GT(agreeing, 0.97f) << name << " " << mesh.name;
+            if (mesh.name.rfind("Tyre", 0) == 0 || mesh.name == "Body") {
+                EXPECT_GT(volume, 0.f) << name << " " << mesh.name;
+            }
         }
         EXPECT_GE(model->triangleCount(), kMinTriangles) << name;
         EXPECT_LE(model->triangleCount(), kMaxTriangles) << name;
@@ -179,6 +208,22 @@ TEST(CarModels, EveryCommittedModelAndTextureLoads) {
     EXPECT_GE(textures, 10);
 }
 
+// A glTF binary made of one JSON chunk (no binary data).
+std::vector<uint8_t> Glb(std::string json) {
+    while (json.size() % 4) json += ' ';
+    std::vector<uint8_t> out;
+    auto u32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    };
+    u32(0x46546C67);  // "glTF"
+    u32(2);
+    u32(static_cast<uint32_t>(12 + 8 + json.size()));
+    u32(static_cast<uint32_t>(json.size()));
+    u32(0x4E4F534A);  // "JSON"
+    out.insert(out.end(), json.begin(), json.end());
+    return out;
+}
+
 TEST(CarModels, AFileThatIsNoModelIsRefusedWithAReason) {
     std::string error;
     EXPECT_EQ(Model::FromGlb({}, "empty", error), nullptr);
@@ -187,6 +232,19 @@ TEST(CarModels, AFileThatIsNoModelIsRefusedWithAReason) {
     const std::vector<uint8_t> junk{'g', 'l', 'T', 'F', 2, 0, 0, 0, 99, 0, 0, 0};
     EXPECT_EQ(Model::FromGlb(junk, "junk", error), nullptr);
     EXPECT_FALSE(error.empty());
+    // A mesh whose positions point at data that is not there.
+    error.clear();
+    const std::string dangling = R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],"nodes":[{"mesh":0}],
+        "meshes":[{"primitives":[{"attributes":{"POSITION":0}}]}],
+        "accessors":[{"bufferView":7,"componentType":5126,"count":3,"type":"VEC3"}]})";
+    EXPECT_EQ(Model::FromGlb(Glb(dangling), "dangling", error), nullptr);
+    EXPECT_FALSE(error.empty());
+    // The smallest good file loads: a node without a mesh.
+    error.clear();
+    auto empty = Model::FromGlb(Glb(R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],"nodes":[{"name":"Seat"}]})"),
+                                "one node", error);
+    ASSERT_NE(empty, nullptr) << error;
+    EXPECT_EQ(empty->FindNode("Seat"), 0);
     // A committed model cut short is refused too, never read past its end.
     std::ifstream in(kAssets + "/Models/Cars/Kestrel.glb", std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -38,14 +38,25 @@ bool DecodeImage(tinygltf::Image* image, const int, std::string* err, std::strin
     return true;
 }
 
+// The buffer behind an accessor, or null when the file's indices point nowhere.
+const tinygltf::Buffer* BufferOf(const tinygltf::Model& m, const tinygltf::Accessor& a, const tinygltf::BufferView*& view) {
+    if (a.bufferView < 0 || a.bufferView >= static_cast<int>(m.bufferViews.size())) return nullptr;
+    view = &m.bufferViews[static_cast<size_t>(a.bufferView)];
+    if (view->buffer < 0 || view->buffer >= static_cast<int>(m.buffers.size())) return nullptr;
+    return &m.buffers[static_cast<size_t>(view->buffer)];
+}
+
 // Reads `count` elements of `components` floats from an accessor; false when it is not floats.
 bool ReadFloats(const tinygltf::Model& m, int accessorIndex, int components, std::vector<float>& out) {
     if (accessorIndex < 0 || accessorIndex >= static_cast<int>(m.accessors.size())) return false;
     const tinygltf::Accessor& a = m.accessors[static_cast<size_t>(accessorIndex)];
-    if (a.componentType != TINYGLTF_COMPONENT_TYPE_FLOAT || a.bufferView < 0) return false;
+    if (a.componentType != TINYGLTF_COMPONENT_TYPE_FLOAT) return false;
     if (tinygltf::GetNumComponentsInType(static_cast<uint32_t>(a.type)) != components) return false;
-    const tinygltf::BufferView& view = m.bufferViews[static_cast<size_t>(a.bufferView)];
-    const tinygltf::Buffer& buffer = m.buffers[static_cast<size_t>(view.buffer)];
+    const tinygltf::BufferView* viewPtr = nullptr;
+    const tinygltf::Buffer* bufferPtr = BufferOf(m, a, viewPtr);
+    if (!bufferPtr) return false;
+    const tinygltf::BufferView& view = *viewPtr;
+    const tinygltf::Buffer& buffer = *bufferPtr;
     const size_t element = sizeof(float) * static_cast<size_t>(components);
     const size_t stride = view.byteStride ? view.byteStride : element;
     const size_t start = view.byteOffset + a.byteOffset;
@@ -63,9 +74,11 @@ bool ReadIndices(const tinygltf::Model& m, int accessorIndex, size_t vertexCount
     }
     if (accessorIndex >= static_cast<int>(m.accessors.size())) return false;
     const tinygltf::Accessor& a = m.accessors[static_cast<size_t>(accessorIndex)];
-    if (a.bufferView < 0) return false;
-    const tinygltf::BufferView& view = m.bufferViews[static_cast<size_t>(a.bufferView)];
-    const tinygltf::Buffer& buffer = m.buffers[static_cast<size_t>(view.buffer)];
+    const tinygltf::BufferView* viewPtr = nullptr;
+    const tinygltf::Buffer* bufferPtr = BufferOf(m, a, viewPtr);
+    if (!bufferPtr) return false;
+    const tinygltf::BufferView& view = *viewPtr;
+    const tinygltf::Buffer& buffer = *bufferPtr;
     const int size = tinygltf::GetComponentSizeInBytes(static_cast<uint32_t>(a.componentType));
     if (size != 1 && size != 2 && size != 4) return false;
     const size_t stride = view.byteStride ? view.byteStride : static_cast<size_t>(size);
@@ -124,7 +137,10 @@ void ReadMaterials(const tinygltf::Model& m, Model& out) {
         mat.roughness = static_cast<float>(pbr.roughnessFactor);
         mat.transparent = src.alphaMode == "BLEND";
         const int tex = pbr.baseColorTexture.index;
-        if (tex >= 0 && tex < static_cast<int>(m.textures.size())) mat.baseColorTexture = m.textures[static_cast<size_t>(tex)].source;
+        if (tex >= 0 && tex < static_cast<int>(m.textures.size())) {
+            const int source = m.textures[static_cast<size_t>(tex)].source;
+            if (source >= 0 && source < static_cast<int>(m.images.size())) mat.baseColorTexture = source;
+        }
         out.materials.push_back(mat);
     }
     for (const tinygltf::Image& img : m.images) {
