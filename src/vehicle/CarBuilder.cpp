@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsMaterial.h"
 #include "engine/physics/Rigidbody.h"
 #include "vehicle/CarController.h"
 #include "vehicle/SuspensionLoad.h"
@@ -100,7 +101,13 @@ BuiltCar CarBuilder::Build(Engine& engine, const CarBlueprint& b, GameObject* pa
     const Vector3 size{b.bodySize.x, b.bodySize.y - lift, b.bodySize.z};
     GameObject* bodyCollider = engine.CreateObject("Body Collider", car.root);
     bodyCollider->transform().SetLocalPosition({0.0f, b.groundClearance + lift + 0.5f * size.y, 0.0f});
-    bodyCollider->AddComponent<BoxCollider>()->SetSize(size);
+    auto* box = bodyCollider->AddComponent<BoxCollider>();
+    box->SetSize(size);
+    // A car's underbody and sills slide over what they scrape (a ramp's foot taken too fast, a
+    // kerb, a landing on the belly) rather than digging in and stopping the car dead.
+    auto skin = std::make_shared<PhysicsMaterial>(kBodyMaterialName, kBodyFriction, kBodyFriction);
+    skin->SetFrictionCombine(PhysicsMaterialCombine::Minimum);
+    box->SetSharedMaterial(skin);
 
     car.controller = car.root->AddComponent<CarController>();
     GameObject* colliders = engine.CreateObject("Wheel Colliders", car.root);

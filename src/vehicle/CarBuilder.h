@@ -24,6 +24,9 @@ struct BuiltCar {
 namespace CarBuilder {
 
 inline constexpr const char* kWheelNames[4] = {"FL", "FR", "RL", "RR"};
+// The body collider's physics material: low friction, the lower of the two surfaces counting.
+inline constexpr const char* kBodyMaterialName = "Car Body";
+inline constexpr float kBodyFriction = 0.2f;
 
 BuiltCar Build(Engine& engine, const CarBlueprint& blueprint, GameObject* parent = nullptr);
 // Puts the blueprint's values on an existing controller and its wheels (for tuning in place).

@@ -131,9 +131,9 @@ public:
     // ---- body ----
     // While no wheel touches the ground, the body's roll and pitch spin dies away at this rate
     // (per second), so a car off a ramp or a crest lands on its wheels.
-    float airStability = 1.5f;
+    float airStability = 3.0f;
     // In the air the body also turns itself level at up to this rate (rad/s at 90° of tilt).
-    float airLevelRate = 0.8f;
+    float airLevelRate = 1.2f;
     float dragCoefficient = 0.35f;  // N per (m/s)²
     float downforce = 0.5f;         // N per (m/s)², pressing the car down
 
