@@ -44,6 +44,8 @@ int main(int argc, char** argv) {
     c(Destroy{1001});
     c(Rpc{1001, "RPC_AssignPlayerName", RpcTarget::OthersBuffered, params});
     c(State{1001, 5, 1000, car});
+    c(KickPlayer{2, true});
+    c(ClockPing{77});
     s(Welcome{kProtocolVersion});
     s(RoomList{{RoomInfo{"A/Elite", true, true, 3, 8, false}, RoomInfo{"B", false, true, 0, 0, true}}});
     s(JoinedRoom{true, RoomInfo{"A", true, true, 2, 8, false}, 2, 1, {{1, "Ann"}, {2, "Bob"}}});
@@ -57,5 +59,8 @@ int main(int argc, char** argv) {
     s(RpcRelay{1, 1001, "KickPlayerRPC", params});
     s(StateRelay{1, State{1001, 5, 1000, car}});
     s(SceneToLoad{"Online"});
+    s(JoinFailed{{RoomOperation::JoinOrCreate, JoinFailReason::TooSoon, "A"}});
+    s(Kicked{true});
+    s(ClockPong{77, 123456});
     return 0;
 }

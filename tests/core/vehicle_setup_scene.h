@@ -64,6 +64,7 @@ public:
     bool SetRoomOpen(bool) override { return false; }
     bool SetRoomVisible(bool) override { return false; }
     bool KickPlayer(int, bool) override { return false; }
+    std::optional<uint32_t> ServerTimeMs() const override { return std::nullopt; }
     bool LoadSceneForRoom(const std::string&) override { return false; }
     void SetMessageQueueRunning(bool) override {}
     bool IsMessageQueueRunning() const override { return true; }

@@ -49,6 +49,8 @@ std::vector<ClientMessage> ClientSamples() {
         State{2001, 42, 123456, SampleCar()},
         KickPlayer{2, false},
         KickPlayer{1'999'999, true},
+        ClockPing{0},
+        ClockPing{0xFFFFFFFFu},
     };
 }
 
@@ -76,6 +78,7 @@ std::vector<ServerMessage> ServerSamples() {
         JoinFailed{{RoomOperation::Join, JoinFailReason::Banned, "A"}},
         Kicked{false},
         Kicked{true},
+        ClockPong{123, 0xFFFFFFFFu},
     };
 }
 
@@ -272,6 +275,7 @@ TEST(RoomCodec, BrokenServerMessagesAreRefused) {
         {"unknown failure reason", Raw(S(ServerType::JoinFailed)).U8(0).U8(99).Text("A").bytes()},
         {"the reason after banned", Raw(S(ServerType::JoinFailed)).U8(0).U8(9).Text("A").bytes()},
         {"a kick notice that is not a bool", Raw(S(ServerType::Kicked)).U8(2).bytes()},
+        {"a clock answer without the server's time", Raw(S(ServerType::ClockPong)).U32(1).bytes()},
         {"unknown operation", Raw(S(ServerType::JoinFailed)).U8(9).U8(0).Text("A").bytes()},
         {"too many players", Raw(S(ServerType::JoinedRoom)).U8(0).Text("A").U8(3).U8(8).U32(1).U32(1)
                                  .U8(kMaxPlayersPerRoom + 1).bytes()},

@@ -80,6 +80,7 @@ void EnetRoomClient::Reset(DisconnectCause cause) {
     conn_.Close();
     phase_ = Phase::Disconnected;
     queue_.clear();
+    serverClock_.Reset();
     const bool wasInLobby = inLobby_;
     inLobby_ = false;
     roomRequestPending_ = false;
@@ -216,6 +217,7 @@ bool EnetRoomClient::SendState(int viewId, const CarState& state) {
 void EnetRoomClient::Pump() {
     ServiceNetwork();
     if (phase_ == Phase::Disconnected) return;
+    if (phase_ == Phase::Connected && serverClock_.PingDue(NowMs())) Send(wire::ClockPing{NowMs()});
     SendDueStates();
     DispatchQueue();
     conn_.Flush();
@@ -245,6 +247,8 @@ void EnetRoomClient::OnPacket(std::span<const uint8_t> bytes) {
         receiveError_ = "malformed message from the server: " + error;
         return;
     }
+    // The clock's answer is read at once: waiting in a paused queue would only blur it.
+    if (auto* pong = std::get_if<wire::ClockPong>(&*m)) return serverClock_.OnPong(pong->clientMs, pong->serverMs, NowMs());
     const bool isState = std::holds_alternative<wire::StateRelay>(*m);
     if (isState && !queueRunning_) {
         ++statesDropped_;  // a late snapshot is worth nothing
@@ -259,7 +263,8 @@ void EnetRoomClient::OnPacket(std::span<const uint8_t> bytes) {
 
 void EnetRoomClient::SendDueStates() {
     if (!CanAct()) return;
-    for (const auto& s : states_.TakeDue(clock_() - epoch_, NowMs())) Send(s);
+    const uint32_t stamp = serverClock_.ServerMs(NowMs()).value_or(NowMs());
+    for (const auto& s : states_.TakeDue(clock_() - epoch_, stamp)) Send(s);
 }
 
 void EnetRoomClient::DispatchQueue() {
@@ -342,6 +347,8 @@ void EnetRoomClient::On(wire::Kicked& m) {
     kickedFromRoom.Invoke(m.banned);
     leftRoom.Invoke();
 }
+
+void EnetRoomClient::On(wire::ClockPong&) {}  // read as it arrives, never queued
 
 void EnetRoomClient::On(wire::PlayerEntered& m) {
     if (auto p = mirror_.AddPlayer(m.player)) playerEntered.Invoke(*p);

@@ -12,6 +12,7 @@
 #include "engine/net/rooms/IRoomClient.h"
 #include "rooms/client/ClientConnection.h"
 #include "rooms/client/RoomMirror.h"
+#include "rooms/client/ServerClock.h"
 #include "rooms/client/StateOutbox.h"
 #include "rooms/protocol/Messages.h"
 
@@ -53,6 +54,7 @@ public:
     int MasterActorNumber() const override { return mirror_.masterActor(); }
     bool SetRoomOpen(bool open) override;
     bool KickPlayer(int actorNumber, bool ban = false) override;
+    std::optional<uint32_t> ServerTimeMs() const override { return serverClock_.ServerMs(NowMs()); }
     bool SetRoomVisible(bool visible) override;
 
     bool LoadSceneForRoom(const std::string& sceneName) override;
@@ -107,6 +109,7 @@ private:
     void On(wire::StateRelay& m);
     void On(wire::SceneToLoad& m);
     void On(wire::Kicked& m);
+    void On(wire::ClockPong& m);
     void ForgetRoom();
     void Reset(DisconnectCause cause);
     void Fail(const std::string& why);
@@ -127,6 +130,7 @@ private:
     std::vector<RoomInfo> roomList_;
     RoomMirror mirror_;
     StateOutbox states_;
+    ServerClock serverClock_;
     std::string sceneLoaded_;
     bool queueRunning_ = true;
     std::deque<wire::ServerMessage> queue_;

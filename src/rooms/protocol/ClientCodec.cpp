@@ -12,6 +12,7 @@ constexpr ClientType kTypes[] = {
     ClientType::CreateRoom, ClientType::JoinRoom,          ClientType::JoinOrCreateRoom, ClientType::LeaveRoom,
     ClientType::SetRoomProperties, ClientType::LoadScene,  ClientType::Instantiate, ClientType::Destroy,
     ClientType::Rpc,        ClientType::State,         ClientType::KickPlayer,
+    ClientType::ClockPing,
 };
 static_assert(std::size(kTypes) == std::variant_size_v<ClientMessage>);
 
@@ -48,6 +49,8 @@ void WriteBody(WireWriter& w, const ClientMessage& m) {
             } else if constexpr (std::is_same_v<T, KickPlayer>) {
                 WriteActor(w, x.actorNumber);
                 w.Bool(x.ban);
+            } else if constexpr (std::is_same_v<T, ClockPing>) {
+                w.U32(x.clientMs);
             }
             // JoinLobby, LeaveLobby and LeaveRoom have no body.
         },
@@ -109,6 +112,7 @@ std::optional<ClientMessage> ReadBody(ClientType type, WireReader& r) {
             k.ban = r.Bool();
             return k;
         }
+        case ClientType::ClockPing: return ClockPing{r.U32()};
     }
     r.Fail("unknown message type");
     return std::nullopt;

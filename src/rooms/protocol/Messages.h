@@ -27,6 +27,7 @@ enum class ClientType : uint8_t {
     Rpc = 0x0D,
     State = 0x0E,
     KickPlayer = 0x0F,
+    ClockPing = 0x10,
 };
 
 enum class ServerType : uint8_t {
@@ -48,6 +49,7 @@ enum class ServerType : uint8_t {
     StateRelay = 0x50,
     LoadScene = 0x51,
     Kicked = 0x52,
+    ClockPong = 0x53,
 };
 
 // ---- client to server ----
@@ -91,9 +93,12 @@ struct KickPlayer {
     bool ban = false;
 };
 
+// Asks the server for its clock; `clientMs` comes back with the answer.
+struct ClockPing { uint32_t clientMs = 0; };
+
 using ClientMessage = std::variant<Hello, SetNickname, JoinLobby, LeaveLobby, CreateRoom, JoinRoom, JoinOrCreateRoom,
                                    LeaveRoom, SetRoomProperties, LoadScene, Instantiate, Destroy, Rpc, State,
-                                   KickPlayer>;
+                                   KickPlayer, ClockPing>;
 
 // ---- server to client ----
 struct Welcome { uint16_t version = 0; };
@@ -136,9 +141,14 @@ struct StateRelay {
 struct SceneToLoad { std::string scene; };
 // The master removed this player from the room; it is out of it, as after LeftRoom.
 struct Kicked { bool banned = false; };
+// The server's clock (ms since it started, wrapping) when it answered the ping of `clientMs`.
+struct ClockPong {
+    uint32_t clientMs = 0;
+    uint32_t serverMs = 0;
+};
 
 using ServerMessage = std::variant<Welcome, LobbyJoined, LobbyLeft, RoomList, JoinedRoom, JoinFailed, LeftRoom,
                                    PlayerEntered, PlayerLeft, MasterSwitched, PlayerRenamed, RoomProperties,
-                                   Instantiated, Destroyed, RpcRelay, StateRelay, SceneToLoad, Kicked>;
+                                   Instantiated, Destroyed, RpcRelay, StateRelay, SceneToLoad, Kicked, ClockPong>;
 
 }  // namespace smk::wire

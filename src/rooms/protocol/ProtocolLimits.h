@@ -7,7 +7,8 @@
 namespace smk::wire {
 
 // 2: join failures "too soon" and "banned", the master's KickPlayer and the Kicked notice.
-inline constexpr uint16_t kProtocolVersion = 2;
+// 3: the server's clock (ClockPing, ClockPong).
+inline constexpr uint16_t kProtocolVersion = 3;
 
 // ENet channels: control messages, remote calls and objects share the reliable ordered channel,
 // so every client sees them in the order the server handled them; car states ride their own

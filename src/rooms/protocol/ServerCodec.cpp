@@ -11,7 +11,7 @@ constexpr ServerType kTypes[] = {
     ServerType::JoinedRoom,     ServerType::JoinFailed,    ServerType::LeftRoom,      ServerType::PlayerEntered,
     ServerType::PlayerLeft,     ServerType::MasterSwitched, ServerType::PlayerRenamed, ServerType::RoomProperties,
     ServerType::Instantiated,   ServerType::Destroyed,     ServerType::RpcRelay,      ServerType::StateRelay,
-    ServerType::LoadScene,      ServerType::Kicked,
+    ServerType::LoadScene,      ServerType::Kicked,        ServerType::ClockPong,
 };
 static_assert(std::size(kTypes) == std::variant_size_v<ServerMessage>);
 
@@ -81,6 +81,9 @@ void WriteBody(WireWriter& w, const ServerMessage& m) {
                 w.Str(x.scene, kMaxSceneNameBytes);
             } else if constexpr (std::is_same_v<T, Kicked>) {
                 w.Bool(x.banned);
+            } else if constexpr (std::is_same_v<T, ClockPong>) {
+                w.U32(x.clientMs);
+                w.U32(x.serverMs);
             }
             // LobbyJoined, LobbyLeft and LeftRoom have no body.
         },
@@ -151,6 +154,12 @@ std::optional<ServerMessage> ReadBody(ServerType type, WireReader& r) {
         }
         case ServerType::LoadScene: return SceneToLoad{r.Str(kMaxSceneNameBytes)};
         case ServerType::Kicked: return Kicked{r.Bool()};
+        case ServerType::ClockPong: {
+            ClockPong p;
+            p.clientMs = r.U32();
+            p.serverMs = r.U32();
+            return p;
+        }
     }
     r.Fail("unknown message type");
     return std::nullopt;

@@ -26,8 +26,14 @@ std::string ShownNickname(const std::string& asked, const ServerSession& s) {
 }
 }  // namespace
 
-RoomRules::RoomRules(const RoomServerConfig& config, Log& log, ServerOutbox& out)
-    : config_(config), log_(log), out_(out), relay_(config, log, out) {}
+RoomRules::RoomRules(const RoomServerConfig& config, Log& log, ServerOutbox& out, double startedAt)
+    : config_(config), log_(log), out_(out), startedAt_(startedAt), relay_(config, log, out) {}
+
+uint32_t RoomRules::ClockMs(double now) const {
+    // Milliseconds since the server started, wrapping after 49 days like every clock on the wire.
+    constexpr double kMsPerSecond = 1000.0;
+    return static_cast<uint32_t>(static_cast<uint64_t>((now - startedAt_) * kMsPerSecond));
+}
 
 RoomRules::Outcome RoomRules::Handle(ServerSession& s, wire::ClientMessage& m) {
     if (!s.introduced) {
@@ -56,6 +62,10 @@ RoomRules::Outcome RoomRules::Handle(ServerSession& s, wire::ClientMessage& m) {
             [&](wire::Rpc& x) { if (room) relay_.OnRpc(s, *room, x); return Outcome::Keep(); },
             [&](wire::State& x) { if (room) relay_.OnState(s, *room, x); return Outcome::Keep(); },
             [&](wire::KickPlayer& x) { OnKick(s, x); return Outcome::Keep(); },
+            [&](wire::ClockPing& x) {
+                out_.Send(s, wire::ClockPong{x.clientMs, ClockMs(s.now)});
+                return Outcome::Keep();
+            },
         },
         m);
 }

@@ -28,7 +28,8 @@ class RoomRules {
 public:
     using Outcome = RuleOutcome;
 
-    RoomRules(const RoomServerConfig& config, Log& log, ServerOutbox& out);
+    // `startedAt`: the server's clock (seconds) when it started; its ClockPong counts from there.
+    RoomRules(const RoomServerConfig& config, Log& log, ServerOutbox& out, double startedAt);
 
     Outcome Handle(ServerSession& s, wire::ClientMessage& m);
     // The session is going away: it leaves its room and the lobby.
@@ -49,6 +50,7 @@ private:
     void OnRoomRequest(ServerSession& s, RoomOperation op, const std::string& name, const RoomOptions& options);
     void OnRoomProperties(ServerSession& s, const wire::SetRoomProperties& m);
     void OnKick(ServerSession& s, const wire::KickPlayer& m);
+    uint32_t ClockMs(double now) const;
 
     ServerRoom* MakeRoom(const std::string& name, const RoomOptions& options);
     void EnterRoom(ServerSession& s, ServerRoom& room, bool created);
@@ -62,6 +64,7 @@ private:
     const RoomServerConfig& config_;
     Log& log_;
     ServerOutbox& out_;
+    double startedAt_;
     std::unordered_map<std::string, std::unique_ptr<ServerRoom>> rooms_;
     std::vector<ServerRoom*> creationOrder_;
     // Names of deleted rooms that the lobby still shows until the next flush.

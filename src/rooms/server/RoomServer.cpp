@@ -50,7 +50,7 @@ size_t QueuedBytes(ENetPeer* peer) {
 }  // namespace
 
 RoomServer::RoomServer(RoomServerConfig config, Log& log)
-    : config_(std::move(config)), log_(log), out_(log), rules_(config_, log, out_) {
+    : config_(std::move(config)), log_(log), out_(log), rules_(config_, log, out_, Now()) {
     enet_initialize();
 }
 

@@ -96,6 +96,12 @@ public:
     // master (a kick, the weather) are obeyed only then.
     bool IsFromMaster(const RoomRpc& rpc) const { return InRoom() && rpc.senderActor == MasterActorNumber(); }
 
+    // ---- clock ----
+    // The room server's clock in ms (it counts from the server's start and wraps like every clock
+    // on the wire), the same on every machine to within half the best recent round trip; empty
+    // until the first answer after connecting. Car states are stamped with it once it is known.
+    virtual std::optional<uint32_t> ServerTimeMs() const = 0;
+
     // ---- car state ----
     // Owner only. Keeps the newest snapshot of the car; the client sends it at the sync rate.
     virtual bool SendState(int viewId, const CarState& state) = 0;
