@@ -7,6 +7,7 @@
 #include "content/StuntContent.h"
 #include "content/TrafficScene.h"
 #include "content/map/MapBuilder.h"
+#include "content/map/MapDressing.h"
 #include "core/GameplaySceneManager.h"
 #include "engine/core/Engine.h"
 #include "engine/net/rooms/NetworkView.h"
@@ -65,6 +66,7 @@ CarCamera* ChaseCamera(Engine& e) {
     cam->SetTag("MainCamera");
     auto* c = cam->AddComponent<Camera>();
     c->farClipPlane = 1200.f;
+    c->layerCullDistances[MapDressing::kDetailLayer] = MapDressing::kDetailCullDistance;
     c->fieldOfView = 60.f;
     c->clearFlags = CameraClearFlags::SolidColor;
     c->backgroundColor = Color(0.55f, 0.68f, 0.85f, 1);

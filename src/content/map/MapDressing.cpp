@@ -284,7 +284,7 @@ int Dress(Engine& e, GameObject* root, const MapData& map) {
     RingAndRails(e, batch, map);
     WildTrees(e, batch, map);
     Ramps(e, batch, map);
-    return batch.Build(e, e.CreateObject(kObjectName, root), kObjectName);
+    return batch.Build(e, e.CreateObject(kObjectName, root), kObjectName, kDetailLayer);
 }
 
 }  // namespace smk::MapDressing

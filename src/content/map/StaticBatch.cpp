@@ -47,6 +47,7 @@ StaticBatch::Batch& StaticBatch::BatchFor(const std::shared_ptr<Material>& mater
                   material->name()};
     Batch& b = batches_[key];
     if (!b.material) b.material = material;
+    b.detail = detail;
     return b;
 }
 
@@ -110,7 +111,7 @@ void StaticBatch::AddQuad(const std::shared_ptr<Material>& material, const Vecto
     ++pieces_;
 }
 
-int StaticBatch::Build(Engine& engine, GameObject* parent, const std::string& name) {
+int StaticBatch::Build(Engine& engine, GameObject* parent, const std::string& name, int detailLayer) {
     int made = 0;
     for (auto& [key, b] : batches_) {
         if (b.indices.empty()) continue;
@@ -124,6 +125,7 @@ int StaticBatch::Build(Engine& engine, GameObject* parent, const std::string& na
         mesh->SetTriangles(std::move(b.indices));
         mesh->RecalculateBounds();
         GameObject* obj = engine.CreateObject(name + "_" + b.material->name(), parent);
+        if (b.detail) obj->SetLayer(detailLayer);
         obj->AddComponent<MeshFilter>(std::move(mesh));
         obj->AddComponent<MeshRenderer>(Renderer::MaterialList{b.material});
         ++made;

@@ -55,14 +55,16 @@ public:
     void AddQuad(const std::shared_ptr<Material>& material, const Vector3 (&corners)[4], const Vector2 (&uvs)[4],
                  const Vector3& normal, const Color& tint = Color::white);
 
-    // One object per material and cell under `parent`; returns how many were made.
-    int Build(Engine& engine, GameObject* parent, const std::string& name);
+    // One object per material and cell under `parent`; the small things' objects go on
+    // `detailLayer` (so a camera can give them a nearer cull distance). Returns how many were made.
+    int Build(Engine& engine, GameObject* parent, const std::string& name, int detailLayer = 0);
     int pieceCount() const { return pieces_; }
     int triangleCount() const;
 
 private:
     struct Batch {
         std::shared_ptr<Material> material;
+        bool detail = false;
         std::vector<Vector3> vertices, normals;
         std::vector<Vector2> uvs;
         std::vector<Color> colors;
