@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "appearance/CarPreviewSetupperInGame.h"
+#include "content/HudBuilder.h"
 #include "content/OtherCarsWatch.h"
 #include "content/StuntContent.h"
 #include "content/TrafficScene.h"
@@ -154,7 +155,7 @@ GameObject* CarPickerRow(Engine& e, GameObject* canvas) {
     return content;
 }
 
-void Hud(Engine& e, GameplaySceneManager& m) {
+void Hud(Engine& e, GameplaySceneManager& m, const MapData& map) {
     GameObject* canvas = Panel(e, "DriveCanvas", nullptr);
     RectTransform::Of(*canvas).Stretch();
     canvas->AddComponent<Canvas>()->sortingOrder = 10;
@@ -180,6 +181,7 @@ void Hud(Engine& e, GameplaySceneManager& m) {
     exit->AddComponent<Button>()->onClick.Subscribe([manager] { manager->ExitToMenu(); });
     // Below the car picker's row, which it would otherwise cover.
     SaveNotice::Build(e, canvas, -(16.0f + kTileHeight + 2 * kRowPadding + 16.0f));
+    BuildDrivingHud(e, m, canvas, map);
     // The fade covers everything, last in the tree so it draws on top.
     GameObject* fade = Panel(e, "Fade", canvas);
     RectTransform::Of(*fade).Stretch();
@@ -209,10 +211,11 @@ void BuildDrivingScene(Engine& e) {
     m->gameData = Resources::Of(e).LoadData<GameData>(GameData::kResourcePath);
     for (GameObject* sp : map.spawnPoints) m->DefaultSpawnPoint.emplace_back(sp);
     m->playerCamera = camera;
-    Hud(e, *m);
+    Hud(e, *m, data);
     e.inspector().Publish("map.outOfMapHeight", managerObj,
                           [h = map.outOfMapHeight] { return InspectValue{static_cast<double>(h)}; });
     AddStuntScoring(e, e.Find("DriveCanvas"), data);
+    AddMultiplierSign(e);
     AddTraffic(e, data);
 }
 

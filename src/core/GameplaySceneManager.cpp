@@ -10,6 +10,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/store/ISavedStore.h"
 #include "engine/ui/Image.h"
+#include "hud/MiniMapManager.h"
 #include "menu/GameData.h"
 #include "vehicle/CarCamera.h"
 #include "vehicle/CarController.h"
@@ -138,6 +139,7 @@ void GameplaySceneManager::SpawnSinglePlayer(const Vector3& p, const Quaternion&
     }
     CarController* car = registry.SpawnPlayerVehicle(*tpl, p, r);
     if (car && playerCamera) playerCamera->SetTarget(car);
+    if (car && minimapManager) minimapManager->SetLocalPlayer(&car->gameObject(), car);
 }
 
 void GameplaySceneManager::SpawnOnline(const Vector3& p, const Quaternion& r) {
@@ -155,6 +157,10 @@ void GameplaySceneManager::SpawnOnline(const Vector3& p, const Quaternion& r) {
     registry.RegisterPlayerVehicle(car, true, true);
     if (playerCamera) playerCamera->SetTarget(car);
     NetworkView* carView = obj->GetComponent<NetworkView>();
+    if (minimapManager) {
+        if (carView) minimapManager->EnableOtherPlayerPointer(carView->viewId);
+        minimapManager->SetLocalPlayer(obj, car);
+    }
     ISavedStore* store = Store(engine());
     if (view && carView && store) {
         view->Rpc(kAssignPlayerNameRpc, RpcTarget::OthersBuffered,

@@ -18,10 +18,12 @@ namespace smk {
 
 class AudioClip;
 class AudioSource;
+class Camera;
 class CarCamera;
 class CarController;
 class GameData;
 class Image;
+class MiniMapManager;
 class NetworkView;
 class Template;
 class Texture;
@@ -58,6 +60,8 @@ public:
     std::shared_ptr<Template> OriginalCarPreviewUI;
     Ref<GameObject> CarPreviewIconContainer;
     Ref<CarCamera> playerCamera;
+    Ref<Camera> MiniMapCamera;
+    Ref<MiniMapManager> minimapManager;
 
     // ---- state ----
     bool IsMultiplayerEnabled = false;
