@@ -109,7 +109,7 @@ void AddRenderVerbs(ScriptRunner& runner, Session& s) {
         return "";
     });
     runner.AddCommand("render-stats-reset", 0, [&s](const ScriptRunner::Args&) -> std::string {
-        s.presenter.frameStats().Reset();
+        s.presenter.ResetFrameStats();
         return "";
     });
     runner.AddCommand("render-pass-timing", 1, [&s](const ScriptRunner::Args& a) -> std::string {

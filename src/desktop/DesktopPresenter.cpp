@@ -10,12 +10,18 @@ DesktopPresenter::DesktopPresenter(Engine& engine, SdlWindow& window, GlRenderer
     : engine_(engine), window_(window), renderer_(renderer), pump_(pump) {
     engine_.AddSystem(this);
     SyncScreenSize();
+    residentAtReset_ = ResidentMegabytes();
     Publish();
 }
 
 DesktopPresenter::~DesktopPresenter() {
     for (const char* name : kPublished) engine_.inspector().Unpublish(name);
     engine_.RemoveSystem(this);
+}
+
+void DesktopPresenter::ResetFrameStats() {
+    stats_.Reset();
+    residentAtReset_ = ResidentMegabytes();
 }
 
 void DesktopPresenter::Publish() {
@@ -30,6 +36,7 @@ void DesktopPresenter::Publish() {
                [this] { return InspectValue(std::string(render_quality::NameOf(renderer_.settings().quality))); });
     in.Publish(kPublished[7], nullptr, [this] { return InspectValue(renderer_.deviceName()); });
     in.Publish(kPublished[8], nullptr, [this] { return InspectValue(stats_.PassSummary()); });
+    in.Publish(kPublished[9], nullptr, [this] { return InspectValue(ResidentMegabytes() - residentAtReset_); });
 }
 
 void DesktopPresenter::SyncScreenSize() {

@@ -27,7 +27,8 @@ public:
 
     static constexpr const char* kPublished[] = {"render.frames",         "render.frameMedianMs", "render.frameP95Ms",
                                                  "render.drawCalls",      "render.residentMb",    "render.peakResidentMb",
-                                                 "render.quality",        "render.device",        "render.passMs"};
+                                                 "render.quality",        "render.device",        "render.passMs",
+                                                 "render.residentGrowthMb"};
 
     // While scripted, window events are handled after each drawn frame and player controls are ignored.
     void SetScripted(bool on) { scripted_ = on; }
@@ -39,6 +40,8 @@ public:
     int framesPresented() const { return frames_; }
     // Frame times and draw calls since the last reset (published as render.* for scripts).
     FrameStats& frameStats() { return stats_; }
+    // Starts counting afresh: frame figures, and the resident memory growth from now.
+    void ResetFrameStats();
 
 private:
     void Publish();
@@ -53,6 +56,7 @@ private:
     std::shared_ptr<Texture> capture_;
     int frames_ = 0;
     FrameStats stats_;
+    double residentAtReset_ = 0.0;
     std::chrono::steady_clock::time_point lastPresent_{};
 };
 

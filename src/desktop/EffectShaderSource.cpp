@@ -107,28 +107,47 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProj;
+uniform vec3 uCameraPos;
+uniform vec3 uCameraForward;
 out vec2 vUv;
 out vec4 vColor;
 out vec3 vWorldPos;
+out float vViewDepth;
 void main() {
     vUv = aUv;
     vColor = aColor;
     vWorldPos = aPosition;
+    vViewDepth = dot(aPosition - uCameraPos, uCameraForward);
     gl_Position = uViewProj * vec4(aPosition, 1.0);
 }
 )";
 
-// Without a texture a particle is a soft round puff.
+// Without a texture of its own a particle takes the renderer's sprite (a puff or a spark). Soft:
+// it thins out over the last stretch in front of the scene's surfaces (and right at the lens),
+// so puffs meet the road without a hard line.
 const char* kParticleBody = R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec3 vWorldPos;
+in float vViewDepth;
 out vec4 fragColor;
 uniform int uAdditive;
+uniform sampler2D uSprite;
+uniform int uSoft;
+uniform sampler2D uSceneDepth;
+uniform vec2 uInvTarget;
+uniform vec2 uNearFar;
+uniform float uSoftRange;
 void main() {
     vec4 c = vColor * _Color;
-    if (_MainTex_Set == 1) c *= texture(_MainTex, vUv);
-    else c.a *= 1.0 - smoothstep(0.2, 1.0, length(vUv * 2.0 - 1.0));
+    c *= _MainTex_Set == 1 ? texture(_MainTex, vUv) : texture(uSprite, vUv);
+    if (uSoft == 1) {
+        float z = texture(uSceneDepth, gl_FragCoord.xy * uInvTarget).r * 2.0 - 1.0;
+        float n = uNearFar.x, f = uNearFar.y;
+        float scene = 2.0 * n * f / (f + n - z * (f - n));
+        c.a *= clamp((scene - vViewDepth) / uSoftRange, 0.0, 1.0) * clamp((vViewDepth - n) / uSoftRange, 0.0, 1.0);
+    }
+    if (c.a <= 0.002) discard;
     c.a *= FogVisibility(vWorldPos);
     fragColor = uAdditive == 1 ? vec4(c.rgb * c.a, 0.0) : vec4(c.rgb * c.a, c.a);
 }

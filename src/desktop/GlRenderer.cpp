@@ -71,18 +71,14 @@ void GlRenderer::DrawShadows(const SceneContent& content, const FrameLighting& l
 
 void GlRenderer::DrawCamera(Engine& engine, Camera& camera, const SceneContent& content, const FrameLighting& lighting,
                             double time, bool main) {
-    int tw = 0, th = 0;
+    RenderTarget* target = &scene_;
     if (camera.targetTexture) {
-        RenderTarget& t = TargetFor(camera);
-        t.Ensure(camera.targetTexture->width(), camera.targetTexture->height());
-        t.Bind();
-        tw = t.width();
-        th = t.height();
-    } else {
-        scene_.Bind();
-        tw = scene_.width();
-        th = scene_.height();
+        target = &TargetFor(camera);
+        target->Ensure(camera.targetTexture->width(), camera.targetTexture->height());
     }
+    target->Bind();
+    const int tw = target->width(), th = target->height();
+    const SoftDepth soft{target->depthTexture(), target->colorOnlyFramebuffer(), target->framebuffer(), tw, th};
     const Rect r = camera.rect;
     const int x = static_cast<int>(std::lround(std::clamp(r.x, 0.0f, 1.0f) * static_cast<float>(tw)));
     const int y = static_cast<int>(std::lround(std::clamp(r.y, 0.0f, 1.0f) * static_cast<float>(th)));
@@ -97,7 +93,8 @@ void GlRenderer::DrawCamera(Engine& engine, Camera& camera, const SceneContent& 
     view.cullDistanceScale = settings_.cullDistanceScale;
     view.detailPixels = settings_.detailPixels;
     view.pixelHeight = static_cast<float>(h);
-    views_.Render(view, content, lighting, shadow_.binding(), ClearOf(camera, lighting), camera.backgroundColor);
+    views_.Render(view, content, lighting, shadow_.binding(), ClearOf(camera, lighting), camera.backgroundColor,
+                  settings_.softParticles ? &soft : nullptr);
     if (main && settings_.physicsDebug) physicsLines_.Draw(engine, view);
     glDisable(GL_SCISSOR_TEST);
     if (camera.targetTexture) textures_.Adopt(camera.targetTexture, TargetFor(camera).texture());
@@ -169,6 +166,11 @@ void GlRenderer::Present(int width, int height) {
     programs_.Present().Use();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, scene_.texture());
+    // Blending neighbours costs a CPU rasterizer more than the whole sky: the low level stretches
+    // by whole pixels.
+    const GLint filter = settings_.smoothUpscale ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glBindVertexArray(presentVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats_.drawCalls;

@@ -20,6 +20,9 @@ public:
     static constexpr int kFirstMaterialUnit = 1;
     // The sky's cloud picture sits after the sky's (textureless) properties.
     static constexpr int kCloudUnit = kFirstMaterialUnit;
+    // The particle program's own pictures sit after its material's texture.
+    static constexpr int kParticleSpriteUnit = kFirstMaterialUnit + 1;
+    static constexpr int kParticleDepthUnit = kFirstMaterialUnit + 2;
 
     explicit ProgramLibrary(Log& log) : log_(log) {}
 

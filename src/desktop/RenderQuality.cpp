@@ -8,15 +8,15 @@ namespace smk::render_quality {
 
 namespace {
 // Low holds a drive at 60 frames a second on a CPU rasterizer with two threads at 1280x720
-// (docs/performance.md has the measured run): fewer pixels, one hard shadow tap from a smaller
+// (docs/performance.md has the measured run): fewer pixels, one hard shadow tap from a small
 // map over a shorter reach, nearer cull distances, small far things dropped, the sun worked out
-// per vertex and no lamps on the ground.
-constexpr QualityProfile kLow{QualityLevel::Low, "low", 0.5f, ShadowQuality::Hard, 1024, 60.0f, 0.6f, 3.0f, 2.0f,
-                              0,                 true,  true};
+// per vertex, no lamps on the ground, and the picture stretched to the window by whole pixels.
+constexpr QualityProfile kLow{QualityLevel::Low, "low", 0.5f, ShadowQuality::Hard, 1024, 40.0f, 0.6f, 3.0f, 2.0f,
+                              0,                 true,  true, false};
 constexpr QualityProfile kMedium{QualityLevel::Medium, "medium", 0.75f, ShadowQuality::Soft, 2048, 90.0f, 0.8f,
-                                 1.5f,                 1.0f,     2,     true,                false};
+                                 1.5f,                 1.0f,     2,     true,                false,  true};
 constexpr QualityProfile kHigh{QualityLevel::High, "high", 1.0f, ShadowQuality::FromLight, 4096, 120.0f, 1.0f,
-                               0.0f,               0.0f,   4,    true,                     false};
+                               0.0f,               0.0f,   4,    true,                     false, true};
 constexpr std::array<const QualityProfile*, kLevelCount> kProfiles{&kLow, &kMedium, &kHigh};
 
 std::string Lower(std::string s) {
@@ -59,6 +59,7 @@ void Apply(QualityLevel level, RendererSettings& s) {
     s.casterDetailTexels = p.casterDetailTexels;
     s.maxLamps = p.maxLamps;
     s.softParticles = p.softParticles;
+    s.smoothUpscale = p.smoothUpscale;
     s.sunLighting = p.perVertexSun ? SunLighting::PerVertex : SunLighting::PerPixel;
 }
 

@@ -23,6 +23,7 @@ struct QualityProfile {
     int maxLamps = 4;
     bool softParticles = true;
     bool perVertexSun = false;
+    bool smoothUpscale = true;
 };
 
 namespace render_quality {

@@ -21,6 +21,10 @@ public:
     void Bind(int cubeFace = 0) const;
     GLuint framebuffer() const { return fbo_; }
     GLuint texture() const { return color_; }
+    // ColorDepth targets: the depth as a texture, and a framebuffer with the colour alone, so
+    // soft particles can read the scene's depth while they draw onto its colour.
+    GLuint depthTexture() const { return kind_ == Kind::ColorDepth ? depth_ : 0; }
+    GLuint colorOnlyFramebuffer() const { return colorOnlyFbo_; }
     int width() const { return width_; }
     int height() const { return height_; }
 
@@ -28,6 +32,7 @@ private:
     void Release();
     Kind kind_;
     GLuint fbo_ = 0;
+    GLuint colorOnlyFbo_ = 0;
     GLuint color_ = 0;
     GLuint depth_ = 0;
     int width_ = 0;

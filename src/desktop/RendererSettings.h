@@ -33,6 +33,8 @@ struct RendererSettings {
     float casterDetailTexels = 0.0f;
     // Point and spot lights that light each pixel (the nearest ones).
     int maxLamps = 4;
+    // The scene picture is stretched over the window blending neighbouring pixels (else by whole pixels).
+    bool smoothUpscale = true;
     // Particles fade where they meet the ground and walls instead of ending in a hard line.
     bool softParticles = true;
     // Waits for each pass to finish and times it (RenderStats::passMs): for profiling only, as

@@ -95,11 +95,11 @@ void ShadowMap::BeginCasters() {
 void ShadowMap::EndCasters() {
     glDisable(GL_POLYGON_OFFSET_FILL);
     glCullFace(GL_BACK);
-    // Hard shadows take one sharp sample; soft ones blend filtered samples in the shader.
+    // Every lookup compares the four nearest texels and blends the answers: hard shadows take one
+    // such sample (an edge without stair steps), soft ones blend nine in the shader.
     glBindTexture(GL_TEXTURE_2D, target_.texture());
-    const GLint filter = binding_.mode == 1 ? GL_NEAREST : GL_LINEAR;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
 }
 
 }  // namespace smk

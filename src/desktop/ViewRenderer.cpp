@@ -5,7 +5,8 @@
 namespace smk {
 
 void ViewRenderer::Render(const ViewInfo& view, const SceneContent& content, const FrameLighting& lighting,
-                          const ShadowBinding& shadow, ViewClear clear, const Color& clearColor) {
+                          const ShadowBinding& shadow, ViewClear clear, const Color& clearColor,
+                          const SoftDepth* soft) {
     GLbitfield bits = 0;
     if (clear == ViewClear::Sky || clear == ViewClear::Color) bits |= GL_COLOR_BUFFER_BIT;
     if (clear != ViewClear::Nothing) bits |= GL_DEPTH_BUFFER_BIT;
@@ -21,7 +22,7 @@ void ViewRenderer::Render(const ViewInfo& view, const SceneContent& content, con
     if (clear == ViewClear::Sky && view.drawSky) sky_.Draw(view, lighting);
     projectors_.Draw(content.projectors, lists.opaque, view, lighting);
     drawer_.DrawSurfaces(lists.transparent, view, lighting, shadow, true);
-    if (view.drawTransparent) particles_.Draw(content.particles, view, lighting);
+    if (view.drawTransparent) particles_.Draw(content.particles, view, lighting, soft);
 }
 
 }  // namespace smk

@@ -30,7 +30,7 @@ public:
 
     // Draws into the bound framebuffer's current viewport.
     void Render(const ViewInfo& view, const SceneContent& content, const FrameLighting& lighting,
-                const ShadowBinding& shadow, ViewClear clear, const Color& clearColor);
+                const ShadowBinding& shadow, ViewClear clear, const Color& clearColor, const SoftDepth* soft = nullptr);
 
 private:
     SceneDrawer& drawer_;

@@ -2,6 +2,8 @@
 // the frame limiter's arithmetic, the sky's cloud picture and particle quads.
 #include <gtest/gtest.h>
 
+#include "desktop/ParticleSprites.h"
+
 #include <cmath>
 
 #include "desktop/FrameLimiter.h"
@@ -119,6 +121,41 @@ TEST(ParticlePass, QuadsFaceTheViewer) {
     const Vector3 facing = Vector3::Cross(b - a, c - a).Normalized();
     EXPECT_NEAR(std::fabs(Vector3::Dot(facing, view * Vector3::forward)), 1.f, 1e-4f);
     EXPECT_NEAR(Vector3::Distance(a, b), 2.f, 1e-4f);
+}
+
+
+// The particle pictures: solid in the middle, nothing at the edges; the puff's rim wanders (it is
+// not a disc) and the spark reaches further along its four rays than between them.
+TEST(ParticleSprites, PuffAndSparkHaveTheirShapes) {
+    struct Case { const char* name; std::vector<uint8_t> px; int size; };
+    const Case cases[] = {{"smoke", particle_sprites::Smoke(particle_sprites::kSmokeSize), particle_sprites::kSmokeSize},
+                          {"spark", particle_sprites::Spark(particle_sprites::kSparkSize), particle_sprites::kSparkSize}};
+    for (const Case& c : cases) {
+        ASSERT_EQ(c.px.size(), static_cast<size_t>(c.size * c.size * 4)) << c.name;
+        auto alpha = [&](int x, int y) { return static_cast<int>(c.px[(static_cast<size_t>(y) * c.size + x) * 4 + 3]); };
+        const int mid = c.size / 2;
+        EXPECT_GT(alpha(mid, mid), 180) << c.name;
+        for (int corner : {0, c.size - 1}) {
+            EXPECT_EQ(alpha(corner, corner), 0) << c.name;
+            EXPECT_EQ(alpha(corner, mid), 0) << c.name << ": the picture's edge is clear";
+        }
+    }
+    const auto& smoke = cases[0].px;
+    const int n = particle_sprites::kSmokeSize;
+    int lo = 255, hi = 0;
+    for (int i = 0; i < 64; ++i) {
+        const float a = static_cast<float>(i) / 64.0f * 6.2831853f;
+        const int x = n / 2 + static_cast<int>(std::lround(std::cos(a) * n * 0.3f));
+        const int y = n / 2 + static_cast<int>(std::lround(std::sin(a) * n * 0.3f));
+        const int v = smoke[(static_cast<size_t>(y) * n + x) * 4 + 3];
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
+    }
+    EXPECT_GT(hi - lo, 30) << "a puff is lumpy round its rim";
+    const auto& spark = cases[1].px;
+    const int m = particle_sprites::kSparkSize, r = m * 3 / 10;
+    auto sa = [&](int x, int y) { return static_cast<int>(spark[(static_cast<size_t>(y) * m + x) * 4 + 3]); };
+    EXPECT_GT(sa(m / 2 + r, m / 2), sa(m / 2 + r * 7 / 10, m / 2 + r * 7 / 10) + 40) << "a ray is brighter than between rays";
 }
 
 }  // namespace

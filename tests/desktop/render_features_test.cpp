@@ -203,6 +203,35 @@ TEST(RenderFeatures, ParticlesAreDrawnFacingTheCamera) {
     EXPECT_GT(MeanColor(*s.Shot(), kCentre).r, 0.6f);
 }
 
+// Soft particles: a puff fades where a surface stands just behind it, instead of being cut off
+// in a hard line where it passes into the surface.
+TEST(RenderFeatures, AParticleFadesInFrontOfASurfaceJustBehindIt) {
+    STAGE(s);
+    GameObject* wall = s.Shape("Wall", ProceduralMesh::Box({40, 40, 0.1f}), s.Mat(MaterialKind::Unlit, {0.1f, 0.1f, 0.1f, 1}),
+                               {0, 0, 10.35f});
+    GameObject* fx = s.engine.CreateObject("Smoke");
+    fx->transform().SetPosition({0, 0, 10});
+    auto* ps = fx->AddComponent<ParticleSystem>();
+    ps->main.startSpeed = 0.f;
+    ps->main.startSize = 3.f;
+    ps->main.startColor = {1, 1, 1, 1};
+    ps->material = s.Mat(MaterialKind::Particle, Color::white);
+    s.LookAt(Vector3::zero, {0, 0, 1});
+    ps->Clear();
+    ps->Stop();
+    ps->Emit(1);
+    s.renderer->settings().softParticles = false;
+    const float hard = MeanColor(*s.Shot(), kCentre).r;
+    s.renderer->settings().softParticles = true;
+    const float soft = MeanColor(*s.Shot(), kCentre).r;
+    wall->transform().SetPosition({0, 0, 30});
+    const float clear = MeanColor(*s.Shot(), kCentre).r;
+    EXPECT_GT(hard, 0.6f);
+    EXPECT_LT(soft, 0.1f + (hard - 0.1f) * 0.75f) << "0.3 m in front of the wall the puff thins out";
+    EXPECT_GT(soft, 0.1f + (hard - 0.1f) * 0.25f) << "but is still there";
+    EXPECT_NEAR(clear, hard, 0.03f) << "with room behind it the puff is whole";
+}
+
 TEST(RenderFeatures, AReflectionProbeCapturesItsSurroundingsIntoItsCubeMap) {
     STAGE(s);
     s.Shape("Ground", ProceduralMesh::Plane(200, 200), s.Mat(MaterialKind::Unlit, {0.1f, 0.8f, 0.1f}), {0, -1, 0});
