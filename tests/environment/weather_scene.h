@@ -71,6 +71,7 @@ public:
         sent.push_back({viewId, method, target, std::move(params)});
         return true;
     }
+    std::optional<uint32_t> ServerTimeMs() const override { return std::nullopt; }
     bool SendState(int, const CarState&) override { return false; }
     void Pump() override {}
 
