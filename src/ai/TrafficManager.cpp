@@ -14,11 +14,7 @@
 
 namespace smk {
 
-void TrafficManager::Start() {
-    // Online, every player would see cars the others do not: the room drives without them.
-    if (GameplaySceneManager::Instance && GameplaySceneManager::Instance->IsMultiplayerEnabled) return;
-    StartRoutine(ManageSpawn());
-}
+void TrafficManager::Start() { StartRoutine(ManageSpawn()); }
 
 GameObject* TrafficManager::PlayerCar() const {
     CarController* car = VehicleRegistry::Of(engine()).playerVehicle();
@@ -39,7 +35,7 @@ Vector3 TrafficManager::HitPositionInsideCircle(float r) {
     const Vector3 at = player->transform().position();
     const Vector3 c{at.x + d1.x * s, at.y + kSpawnLift, at.z + d1.z * s};
     if (Vector3::Distance(c, at) > r / 2.f) {
-        if (auto hit = PhysicsWorld::Of(engine()).Raycast(c, Vector3::down, at.y + kSpawnLift, HitLayerMask))
+        if (auto hit = PhysicsWorld::Of(engine()).Raycast(c, Vector3::down, at.y + kSpawnLift + kRayMargin, HitLayerMask))
             return hit->point;
     }
     return {at.x + d2.x * 2.f * r, at.y + kSpawnLift, at.z + d2.z * 2.f * r};
@@ -78,6 +74,9 @@ GameObject* TrafficManager::SpawnOne(const char* prefix, int templates, GameObje
 
 Routine TrafficManager::ManageSpawn() {
     co_await WaitForEndOfFrame();
+    // Online, every player would meet cars the others do not see: a room drives without them.
+    // (Asked after the first frame, when the scene's manager has read whether it is online.)
+    if (GameplaySceneManager::Instance && GameplaySceneManager::Instance->IsMultiplayerEnabled) co_return;
     co_await WaitForSeconds(kStartDelay);
     TrafficVehiclesObjects.assign(kTrafficCount, nullptr);
     for (int i = 0; i < kTrafficCount; ++i) {

@@ -27,6 +27,9 @@ public:
     static constexpr float kSpawnRadius = 400.f;  // m
     static constexpr float kChaseRadius = 200.f;  // m: a chasing car comes back closer
     static constexpr float kSpawnLift = 5.f;      // m above the player that spawn rays start
+    // The spawn ray reaches down to the world's zero height and this much below it, so that flat
+    // ground at exactly zero (the open map's) is hit rather than grazed at the ray's very end.
+    static constexpr float kRayMargin = 1.f;
     static constexpr float kMinDirection = 1e-5f;
     static constexpr double kStartDelay = 0.5;
     static constexpr double kSpawnInterval = 0.2;

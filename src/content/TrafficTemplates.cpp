@@ -28,7 +28,11 @@ namespace {
 constexpr const char* kVehicleTag = "AutonomousVehicle";
 // Drive torque at the wheels, from the pull each car needs: this much acceleration (m/s²) at the
 // half torque it drives with.
-constexpr float kAcceleration = 2.5f;
+constexpr float kTrafficAcceleration = 2.5f;
+constexpr float kPoliceAcceleration = 4.5f;
+// Rolling drag on each wheel's spin (N·m·s): a car without drive rolls to a halt within half a
+// minute rather than coasting on for hundreds of metres.
+constexpr float kWheelDamping = 4.f;
 constexpr float kEngineVolume = 0.35f;
 constexpr float kEngineMinDistance = 4.f;
 constexpr float kEngineMaxDistance = 60.f;
@@ -59,7 +63,10 @@ struct AiCar {
 };
 
 // The catalogue model's car, driven by a VehiclePhysics rather than the player's controller.
-AiCar BuildBase(Engine& e, const AiCarLook& look, const Color& rim, GameObject* parent) {
+// `allWheels`: every wheel driven, whatever the model drives, so that a hard launch after the
+// player does not spin the car round on its rear tyres.
+AiCar BuildBase(Engine& e, const AiCarLook& look, const Color& rim, float acceleration, bool allWheels,
+                GameObject* parent) {
     const CarTemplates::CarModel model = CarTemplates::ModelFor(look.model);
     const CarBlueprint& b = model.blueprint;
     BuiltCar car = CarBuilder::Build(e, b, parent);
@@ -74,11 +81,12 @@ AiCar BuildBase(Engine& e, const AiCarLook& look, const Color& rim, GameObject* 
         drive->WheelMeshes.emplace_back(car.wheelModels[static_cast<size_t>(i)]);
         const bool front = i < 2;
         if (front) drive->SteeringWheels.emplace_back(car.wheels[static_cast<size_t>(i)]);
-        const bool driven = b.drive == DriveType::AllWheel ||
+        const bool driven = allWheels || b.drive == DriveType::AllWheel ||
                             (front ? b.drive == DriveType::FrontWheel : b.drive == DriveType::RearWheel);
         if (driven) drive->MotorWheels.emplace_back(car.wheels[static_cast<size_t>(i)]);
     }
-    drive->FullTorqueOverAllWheels = 2.f * b.mass * kAcceleration * b.wheelRadius;
+    drive->FullTorqueOverAllWheels = 2.f * b.mass * acceleration * b.wheelRadius;
+    for (WheelCollider* w : car.wheels) w->wheelDampingRate = kWheelDamping;
     GameObject* com = e.CreateObject("COM", car.root);
     com->transform().SetLocalPosition({0.f, b.centerOfMassHeight, b.centerOfMassForward});
     drive->COM = com;
@@ -107,14 +115,14 @@ AiCarLook PoliceLook() { return {"Falcon", {0.95f, 0.95f, 0.95f, 1.f}}; }
 
 GameObject* BuildTrafficCar(Engine& e, const AiCarLook& look, GameObject* parent) {
     Engine::BuildScope scope(e);
-    AiCar car = BuildBase(e, look, kTrafficRim, parent);
+    AiCar car = BuildBase(e, look, kTrafficRim, kTrafficAcceleration, false, parent);
     car.root->AddComponent<CarAI>()->carController = car.drive;
     return car.root;
 }
 
 GameObject* BuildPoliceCar(Engine& e, const AiCarLook& look, GameObject* parent) {
     Engine::BuildScope scope(e);
-    AiCar car = BuildBase(e, look, Color(0.08f, 0.08f, 0.09f, 1.f), parent);
+    AiCar car = BuildBase(e, look, Color(0.08f, 0.08f, 0.09f, 1.f), kPoliceAcceleration, true, parent);
     auto* police = car.root->AddComponent<PoliceAI>();
     police->carController = car.drive;
     TrafficLightBar::AddLivery(e, car.visual);
