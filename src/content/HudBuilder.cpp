@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "hud/GripSwitchLabel.h"
 
 namespace smk {
 
@@ -27,9 +28,10 @@ void GripSwitch(Engine& e, GameplaySceneManager& m, GameObject* dashboard) {
         RectTransform::Of(*badge).Place({0, 0.5f}, {0, 0.5f}, {10, 0}, {42, 42});
         m.gripIcon->raycastTarget = false;
     }
-    auto* label = hud_layout::Label(e, "GripSwitchText", sw, 26, TextAnchor::MiddleCenter);
+    auto* label = hud_layout::Label(e, "GripSwitchText", sw, 30, TextAnchor::MiddleCenter);
     RectTransform::Of(label->gameObject()).Stretch({52, 0}, {-8, 0});
-    label->text = "GRIP / DRIFT";
+    label->text = GripSwitchLabel::Caption(m.carGripIndex);
+    sw->AddComponent<GripSwitchLabel>()->label = label;
     GameplaySceneManager* manager = &m;
     sw->AddComponent<Button>()->onClick.Subscribe([manager] { manager->SwitchGrip(); });
 }
@@ -38,10 +40,10 @@ void GripSwitch(Engine& e, GameplaySceneManager& m, GameObject* dashboard) {
 
 // The multiplier of the stunt chain reads "×N": the sign stands before the number.
 void AddMultiplierSign(Engine& e) {
-    GameObject* box = e.Find("StuntPointMultiplayer");
+    GameObject* box = e.FindIncludingInactive("StuntPointMultiplayer");
     if (!box) return;
-    auto* sign = hud_layout::Label(e, "MultiplierSign", box, 34, TextAnchor::MiddleRight);
-    RectTransform::Of(sign->gameObject()).Place({0, 0.5f}, {1, 0.5f}, {36, 0}, {60, 60});
+    auto* sign = hud_layout::Label(e, "MultiplierSign", box, 40, TextAnchor::MiddleRight);
+    RectTransform::Of(sign->gameObject()).Place({0, 0.5f}, {1, 0.5f}, {40, 0}, {60, 60});
     sign->text = "\xC3\x97";  // ×
     sign->color = Color(1.0f, 0.78f, 0.2f, 1);
 }

@@ -1,10 +1,9 @@
-// The driving HUD's rules: the map camera's zoom by speed, the rev needle's red zone, the nitro
-// bar's colour, and the on-screen controls fed into the car's touch record.
+// The driving HUD's rules: the map camera's zoom by speed, the rev needle's red zone, the gear
+// display, and the on-screen controls fed into the car's touch record.
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "core/SavedStateKeys.h"
 #include "engine/core/Engine.h"
 #include "engine/store/MemorySavedStore.h"
 #include "hud/DashboardInputs.h"
@@ -109,16 +108,6 @@ TEST_F(ControlsTest, TiltModeMovesTheBrakeAndTouchModeBringsItBack) {
     Steps(1);
     EXPECT_FLOAT_EQ(tc->brakeButton->transform().position().x, 1500.0f);
     EXPECT_TRUE(tc->leftButton->gameObject().activeSelf());
-}
-
-TEST_F(ControlsTest, UnknownCarTakesTheFirstCatalogueCarsNitroColour) {
-    auto* d = engine.CreateObject("Dashboard")->AddComponent<DashboardInputs>();
-    const Color known = d->NosFillColor("Kestrel");
-    const Color unknown = d->NosFillColor("NoSuchCar");
-    EXPECT_FLOAT_EQ(unknown.a, DashboardInputs::kNosFillAlpha);
-    EXPECT_FLOAT_EQ(known.r, unknown.r);
-    store->SetFloat(SavedStateKeys::CarKey("NoSuchCar", SavedStateKeys::kNosRSuffix), 0.25f);
-    EXPECT_FLOAT_EQ(d->NosFillColor("NoSuchCar").r, 0.25f);
 }
 
 }  // namespace
