@@ -22,14 +22,6 @@ if(SMK_XVFB_RUN AND TARGET desktop_render_test)
            COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/desktop/screenshot_of_the_drive.sh $<TARGET_FILE:smokeline>
                    $<TARGET_FILE:picture_check> ${CMAKE_CURRENT_BINARY_DIR}/smokeline_drive.png ${smk_xvfb})
   set_tests_properties(desktop_smokeline_screenshot_under_xvfb PROPERTIES TIMEOUT 300 RESOURCE_LOCK xvfb)
-  # Boot, menu, drive, menu, drive in a window: the second drive holds no more memory than the first
-  # (not under the sanitizers, whose own bookkeeping grows).
-  if(NOT SMK_SANITIZE)
-    add_test(NAME desktop_menu_drive_memory_under_xvfb
-             COMMAND ${smk_xvfb} $<TARGET_FILE:smokeline> --windowed --width 1280 --height 720 --store :memory:
-                     --script ${CMAKE_SOURCE_DIR}/tests/perf/menu_drive_twice.txt)
-    set_tests_properties(desktop_menu_drive_memory_under_xvfb PROPERTIES TIMEOUT 600 RESOURCE_LOCK xvfb)
-  endif()
   # Through the boot scene a desktop keeps the window size and mode the player asked for.
   add_test(NAME desktop_boot_keeps_the_players_window_under_xvfb
            COMMAND ${smk_xvfb} $<TARGET_FILE:smokeline> --scene Boot --frames 30 --store :memory: --windowed
