@@ -11,10 +11,13 @@
 #include "core/OverrideCarFlameSound.h"
 #include "core/OverrideCarTurboSound.h"
 #include "core/StraightCutGearbox.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/net/rooms/NetworkView.h"
 #include "engine/resources/Resources.h"
 #include "menu/GameData.h"
+#include "stunts/NearMissManager.h"
+#include "stunts/OutOfMapRespawn.h"
 #include "stunts/StuntPointManager.h"
 #include "vehicle/CarBuilder.h"
 #include "vehicle/CarController.h"
@@ -375,6 +378,11 @@ GameObject* BuildCar(Engine& engine, const CarModel& model, GameObject* parent) 
     root->AddComponent<NetworkView>();
     root->AddComponent<CarNetworkSync>()->playerNickname = tag;
     root->AddComponent<StuntPointManager>();
+    auto* nearMiss = root->AddComponent<NearMissManager>();
+    auto* whoosh = root->AddComponent<AudioSource>();
+    whoosh->playOnAwake = false;
+    nearMiss->Source = whoosh;
+    root->AddComponent<OutOfMapRespawn>();
     GameObject* seatObject = engine.CreateObject("Driver Seat", root);
     seatObject->transform().SetLocalPosition(seat);
     seatObject->AddComponent<CarDriverCharacter>()->SetEnabled(false);

@@ -7,6 +7,7 @@
 #include "content/OtherCarsWatch.h"
 #include "content/StuntContent.h"
 #include "content/TrafficScene.h"
+#include "content/WorldChallenges.h"
 #include "content/map/MapBuilder.h"
 #include "content/map/MapDressing.h"
 #include "core/GameplaySceneManager.h"
@@ -214,6 +215,7 @@ void BuildDrivingScene(Engine& e) {
     Hud(e, *m, data);
     e.inspector().Publish("map.outOfMapHeight", managerObj,
                           [h = map.outOfMapHeight] { return InspectValue{static_cast<double>(h)}; });
+    AddWorldChallenges(e, *m, e.Find("DriveCanvas"), data);
     AddStuntScoring(e, e.Find("DriveCanvas"), data);
     AddMultiplierSign(e);
     AddTraffic(e, data);

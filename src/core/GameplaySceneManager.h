@@ -25,6 +25,7 @@ class GameData;
 class Image;
 class MiniMapManager;
 class NetworkView;
+class ObjectPoolingManager;
 class Template;
 class Texture;
 struct RoomRpc;
@@ -46,6 +47,8 @@ public:
     Ref<NetworkView> view;
     int selectedBehaviorIndex = 0;
     std::shared_ptr<GameData> gameData;
+    // Collision sparks the car controller takes when a car hits something.
+    Ref<ObjectPoolingManager> poolingManager;
     std::string PlayerVehicleName;
     std::vector<Ref<GameObject>> DefaultSpawnPoint;
     Ref<Image> Fade;

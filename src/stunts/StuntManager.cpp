@@ -236,6 +236,11 @@ void StuntManager::BreakPoints(HitPoint::HitPointType type, int p) {
     }
 }
 
+void StuntManager::AddBonus(const StuntBonus& bonus) {
+    BreakPoints(HitPoint::HitPointType::addInstant, bonus.points);
+    OnBonus.Invoke(bonus);
+}
+
 void StuntManager::ForgetCarState() {
     IsMakingPoints = false;
     Speed = 0.0f;

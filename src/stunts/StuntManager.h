@@ -7,9 +7,11 @@
 #include <memory>
 #include <string>
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/store/Guarded.h"
 #include "stunts/HitPoint.h"
+#include "stunts/StuntBonus.h"
 
 namespace smk {
 
@@ -87,6 +89,10 @@ public:
     // ---- operations ----
     // The single entry for every bonus and every break of the chain.
     void BreakPoints(HitPoint::HitPointType type, int p = 0);
+    // A near miss, a speed trap or a wrecked police car: its points start or restart the chain as an
+    // instant bonus, then the HUD message and whoever else listens hear of it.
+    void AddBonus(const StuntBonus& bonus);
+    Event<const StuntBonus&> OnBonus;
     // Reloads the coin balance from the saved state (after a purchase in the map wrote it).
     void LoadPlayerCurrency();
     void UpdatePlayerCurrencyText();
