@@ -20,7 +20,7 @@ inline constexpr const char* kObjectName = "Dressing";
 // The layer of the small things (trees, lamp posts, roof units): the chase camera draws them to a
 // nearer distance than the buildings and roads.
 inline constexpr int kDetailLayer = 12;
-inline constexpr float kDetailCullDistance = 320.f;  // m
+inline constexpr float kDetailCullDistance = 450.f;  // m
 inline constexpr float kFloorHeight = 3.5f;  // m per storey of a facade
 inline constexpr float kBayWidth = 4.f;      // m per window bay
 inline constexpr float kRailMaxHeight = 1.5f;  // walls up to this high are drawn as guard rails
