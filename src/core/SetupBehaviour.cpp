@@ -56,22 +56,7 @@ void SetupBehaviour::Apply(int i) {
     }
     VehicleSettings& settings = VehicleSettings::Of(engine());
     settings.SetBehavior(i);
-    auto& table = settings.groundMaterials;
-    if (table.size() > static_cast<size_t>(VehicleSettings::kAsphaltEntry)) {
-        GroundMaterialFrictions& road = table[VehicleSettings::kAsphaltEntry];
-        road.forwardStiffness = kRoadForwardStiffness;
-        road.sidewaysStiffness = grip ? kRoadSidewaysStiffnessGrip : kRoadSidewaysStiffnessDrift;
-        road.damp = kRoadDamp;
-        road.slip = grip ? kRoadSlipGrip : kRoadSlipDrift;
-    }
-    if (table.size() > static_cast<size_t>(VehicleSettings::kOffRoadEntry)) {
-        GroundMaterialFrictions& off = table[VehicleSettings::kOffRoadEntry];
-        const bool offroadGrip = grip && IsOfforad;
-        off.forwardStiffness = offroadGrip ? kOffRoadForwardStiffnessOffroadGrip : kOffRoadForwardStiffness;
-        off.sidewaysStiffness = offroadGrip ? kOffRoadSidewaysStiffnessOffroadGrip : kOffRoadSidewaysStiffness;
-        off.damp = kOffRoadDamp;
-        off.slip = kOffRoadSlip;
-    }
+    settings.ApplyGroundGrip(i, IsOfforad);
     CarController* car = controller.Get();
     if (!car) return;
     float steer = kSteerAngleGrip;

@@ -18,19 +18,8 @@ public:
 
     static constexpr int kGrip = 1;
     static constexpr int kDrift = 2;
-    // Ground-friction table values of each mode.
-    static constexpr float kRoadForwardStiffness = 3.0f;
-    static constexpr float kRoadSidewaysStiffnessDrift = 0.5f;
-    static constexpr float kRoadSidewaysStiffnessGrip = 2.0f;
-    static constexpr float kRoadDamp = 0.8f;
-    static constexpr float kRoadSlipDrift = 0.3f;
-    static constexpr float kRoadSlipGrip = 0.4f;
-    static constexpr float kOffRoadForwardStiffness = 0.8f;
-    static constexpr float kOffRoadForwardStiffnessOffroadGrip = 2.5f;
-    static constexpr float kOffRoadSidewaysStiffness = 0.4f;
-    static constexpr float kOffRoadSidewaysStiffnessOffroadGrip = 1.5f;
-    static constexpr float kOffRoadDamp = 1.0f;
-    static constexpr float kOffRoadSlip = 0.01f;
+    // The road and off-road grip of each mode are the vehicle package's
+    // (VehicleSettings::RoadGrip, OffRoadGrip); the car setup only chooses the mode.
     // Steering.
     static constexpr float kSteerAngleNormal = 40.0f;
     static constexpr float kSteerAngleMedium = 50.0f;

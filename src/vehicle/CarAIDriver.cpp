@@ -168,7 +168,9 @@ CarAIDriver::Avoid CarAIDriver::Avoidance(const CarController& car) {
         RaycastHit first;
         if (!world.Raycast(origin, dir, first, length, obstacleLayers, QueryTriggerInteraction::Ignore)) return 1.0f;
         if (obstacle(first)) return first.distance / length;
-        // The nearest hit was the car itself or the ground: look past it (rarely needed).
+        // The road rising ahead (a crest, a ramp) hides what is beyond it and is no obstacle.
+        if (!(own && first.rigidbody == own)) return 1.0f;
+        // The nearest hit was the car itself: look past it (rarely needed).
         for (const RaycastHit& hit :
              world.RaycastAll(origin, dir, length, obstacleLayers, QueryTriggerInteraction::Ignore)) {
             if (obstacle(hit)) return hit.distance / length;

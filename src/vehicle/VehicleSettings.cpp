@@ -112,11 +112,50 @@ LayerMask VehicleSettings::WheelGroundMask() const {
     return PhysicsLayers::kDefaultRaycastLayers & ~LayerMask::FromLayer(vehicleLayer);
 }
 
+VehicleSettings::GroundGrip VehicleSettings::RoadGrip(int behaviour) {
+    GroundGrip g;
+    const bool grip = behaviour == kGripBehaviour;
+    g.forwardStiffness = 3.0f;
+    g.sidewaysStiffness = grip ? 2.0f : 0.5f;
+    g.slip = grip ? 0.4f : 0.3f;
+    g.damp = 0.8f;
+    return g;
+}
+
+VehicleSettings::GroundGrip VehicleSettings::OffRoadGrip(int behaviour, bool offRoadCar) {
+    GroundGrip g;
+    const bool ownGrip = behaviour == kGripBehaviour && offRoadCar;
+    g.forwardStiffness = ownGrip ? 2.5f : 0.8f;
+    g.sidewaysStiffness = ownGrip ? 1.5f : 0.4f;
+    g.slip = 0.01f;
+    g.damp = 1.0f;
+    return g;
+}
+
+namespace {
+void Put(GroundMaterialFrictions& entry, const VehicleSettings::GroundGrip& g) {
+    entry.forwardStiffness = g.forwardStiffness;
+    entry.sidewaysStiffness = g.sidewaysStiffness;
+    entry.slip = g.slip;
+    entry.damp = g.damp;
+}
+}  // namespace
+
+void VehicleSettings::ApplyGroundGrip(int behaviour, bool offRoadCar) {
+    if (groundMaterials.size() > static_cast<size_t>(kAsphaltEntry)) Put(groundMaterials[kAsphaltEntry], RoadGrip(behaviour));
+    if (groundMaterials.size() > static_cast<size_t>(kOffRoadEntry)) {
+        Put(groundMaterials[kOffRoadEntry], OffRoadGrip(behaviour, offRoadCar));
+    }
+}
+
 std::vector<GroundMaterialFrictions> VehicleSettings::DefaultGrounds() {
+    // Before any car's setup has chosen a mode, the table holds grip mode's values.
     std::vector<GroundMaterialFrictions> g(3);
-    g[kAsphaltEntry] = {"Asphalt", {kAsphaltMaterialName}, 3.0f, 2.0f, 0.4f, 0.8f, true, Color(0.85f, 0.85f, 0.85f, 1)};
-    g[kOffRoadEntry] = {"Dirt", {"Dirt", "Grass"}, 0.8f, 0.4f, 0.01f, 1.0f, false, Color(0.55f, 0.45f, 0.3f, 1)};
+    g[kAsphaltEntry] = {"Asphalt", {kAsphaltMaterialName}, 0, 0, 0, 0, true, Color(0.85f, 0.85f, 0.85f, 1)};
+    g[kOffRoadEntry] = {"Dirt", {"Dirt", "Grass"}, 0, 0, 0, 0, false, Color(0.55f, 0.45f, 0.3f, 1)};
     g[kSecondRoadEntry] = {"Concrete", {"Concrete"}, 2.8f, 1.0f, 0.4f, 0.8f, true, Color(0.8f, 0.8f, 0.78f, 1)};
+    Put(g[kAsphaltEntry], RoadGrip(kGripBehaviour));
+    Put(g[kOffRoadEntry], OffRoadGrip(kGripBehaviour, false));
     return g;
 }
 

@@ -76,6 +76,20 @@ public:
     Event<> behaviorChanged;
 
     // ---- ground ----
+    // The road's and the off-road ground's grip in each handling mode: the one place these values
+    // are written down. Multipliers of the cars' own friction curves.
+    struct GroundGrip {
+        float forwardStiffness = 1.0f;
+        float sidewaysStiffness = 1.0f;
+        float slip = 0.25f;
+        float damp = 1.0f;
+    };
+    // Entry 0 (the road) and entry 1 (off-road) for handling mode `behaviour` (grip or drift);
+    // `offRoadCar` gives an off-road car its own grip on entry 1 in grip mode.
+    static GroundGrip RoadGrip(int behaviour);
+    static GroundGrip OffRoadGrip(int behaviour, bool offRoadCar);
+    // Puts a handling mode's road and off-road grip into the shared table.
+    void ApplyGroundGrip(int behaviour, bool offRoadCar);
     std::vector<GroundMaterialFrictions> groundMaterials;
     // Entry used for grounds whose material matches no entry (scenery without a material).
     int defaultGroundIndex = kAsphaltEntry;
