@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "content/ChallengeVerbs.h"
 #include "content/DriveVerbs.h"
 #include "content/Scenes.h"
 #include "content/map/MapBuilder.h"
@@ -55,6 +56,7 @@ std::string SetUpGame(Engine& engine, const CommandLine& cl) {
 void AddGameVerbs(ScriptRunner& runner, Engine& engine) {
     AddRoomVerbs(runner, engine);
     AddDriveVerbs(runner, engine);
+    AddChallengeVerbs(runner, engine);
 }
 
 }  // namespace smk

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "ai/TrafficManager.h"
 #include "appearance/CarPreviewSetupperInGame.h"
 #include "content/HudBuilder.h"
 #include "content/OtherCarsWatch.h"
@@ -219,6 +220,7 @@ void BuildDrivingScene(Engine& e) {
     AddStuntScoring(e, e.Find("DriveCanvas"), data);
     AddMultiplierSign(e);
     AddTraffic(e, data);
+    m->trafficManager = e.FindObjectOfType<TrafficManager>(true);
 }
 
 void RegisterDrivingScenes(Engine& engine) {

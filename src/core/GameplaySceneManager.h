@@ -26,6 +26,7 @@ class Image;
 class MiniMapManager;
 class NetworkView;
 class ObjectPoolingManager;
+class TrafficManager;
 class Template;
 class Texture;
 struct RoomRpc;
@@ -53,6 +54,8 @@ public:
     std::vector<Ref<GameObject>> DefaultSpawnPoint;
     Ref<Image> Fade;
     Ref<GameObject> policeMiniMapEffect;
+    // The scene's traffic, asked for a police chase after a close pass; none in a room.
+    Ref<TrafficManager> trafficManager;
     Ref<AudioSource> trafficEffectSource;
     std::vector<std::shared_ptr<AudioClip>> trafficEffectClips;
     Ref<AudioSource> speedTrapSource;

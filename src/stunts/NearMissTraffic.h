@@ -5,9 +5,9 @@
 
 namespace smk {
 
-class Component;
 class Engine;
 class GameObject;
+class PoliceAI;
 
 namespace NearMissTraffic {
 
@@ -16,7 +16,7 @@ enum class Kind { None, Traffic, Police };
 struct Passed {
     Kind kind = Kind::None;
     // The police car's own component when a police car was passed.
-    Ref<Component> police;
+    Ref<PoliceAI> police;
 };
 
 // Cars of the AI carry their drive component; police cars their police component too.

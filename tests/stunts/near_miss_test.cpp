@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 #include "../core/vehicle_setup_scene.h"
+#include "ai/PoliceAI.h"
+#include "ai/VehiclePhysics.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/net/rooms/NetworkView.h"
 #include "engine/physics/BoxCollider.h"
@@ -135,6 +139,71 @@ TEST_F(NearMissTest, OnAnotherPlayersCarTheDetectorRemovesItself) {
     Wall({-4.0f, 1.0f, 50.0f}, {1.0f, 2.0f, 200.0f});
     scene.Steps(2);
     EXPECT_EQ(car->GetComponent<NearMissManager>(), nullptr);
+}
+
+// A stand-in for an AI car alongside the player's path: a long body (so the car stays beside it
+// for a while) carrying the real drive component, and the police component when it is a police car.
+class PassTest : public NearMissTest {
+protected:
+    GameObject* AiCar(float nearSideX, bool police) {
+        Engine::BuildScope scope(scene.engine);
+        GameObject* g = scene.engine.CreateObject(police ? "PoliceStandIn" : "TrafficStandIn");
+        const float width = 2.0f;
+        g->transform().SetPosition({nearSideX + (nearSideX < 0 ? -width / 2 : width / 2), 1.0f, 150.0f});
+        g->AddComponent<BoxCollider>()->SetSize({width, 1.6f, 400.0f});
+        g->AddComponent<VehiclePhysics>();
+        if (police) g->AddComponent<PoliceAI>();
+        return g;
+    }
+    std::vector<std::pair<double, StuntBonus>> bonuses;
+    void Listen() {
+        stunts->OnBonus.Subscribe([this](const StuntBonus& b) { bonuses.emplace_back(scene.engine.time().time(), b); });
+    }
+};
+
+TEST_F(PassTest, PassingTrafficCloseAtSpeedPaysByDistanceAndSpeed) {
+    GameObject* car = Car();
+    AiCar(-2.0f, false);  // its side 2 m to the left of the ray's start
+    Listen();
+    Drive(car, 200.0f, 0.5);
+    ASSERT_FALSE(bonuses.empty());
+    // (1 - 2/8) x (200/400) x 2000 = 750, less what the held speed's last digits cut off.
+    EXPECT_GE(bonuses.front().second.points, 745);
+    EXPECT_LE(bonuses.front().second.points, 750);
+    EXPECT_EQ(bonuses.front().second.kind, StuntBonusKind::NearMiss);
+    EXPECT_EQ(stunts->ActualStuntPoints.Get(), detector->pointsPaid());
+    EXPECT_FLOAT_EQ(stunts->RemainingPointTime, StuntManager::kPointTime);
+}
+
+TEST_F(PassTest, TrafficOnBothSidesIsRewardedTwiceAThirdOfASecondApart) {
+    GameObject* car = Car();
+    AiCar(-3.0f, false);
+    AiCar(3.0f, false);
+    Listen();
+    Drive(car, 150.0f, 0.45);
+    ASSERT_GE(bonuses.size(), 2u);
+    EXPECT_NEAR(bonuses[1].first - bonuses[0].first, NearMissManager::kAfterHitPause, 0.03);
+}
+
+TEST_F(PassTest, At99KmhAClosePassWhooshesButPaysNothingAndCallsNoPolice) {
+    GameObject* car = Car();
+    GameObject* police = AiCar(-1.0f, true);
+    Listen();
+    Drive(car, 99.0f, 1.0);
+    EXPECT_GT(detector->whooshes(), 0);
+    EXPECT_TRUE(bonuses.empty());
+    EXPECT_EQ(stunts->ActualStuntPoints.Get(), 0);
+    EXPECT_FALSE(police->GetComponent<PoliceAI>()->isChasing);
+}
+
+TEST_F(PassTest, PassingAPoliceCarFastSetsItOnThePlayer) {
+    GameObject* car = Car();
+    GameObject* police = AiCar(-2.5f, true);
+    Drive(car, 120.0f, 0.5);
+    PoliceAI* ai = police->GetComponent<PoliceAI>();
+    EXPECT_TRUE(ai->isChasing);
+    EXPECT_EQ(ai->target.Get(), car);
+    EXPECT_GT(detector->pointsPaid(), 0);
 }
 
 class SpeedTrapTest : public NearMissTest {
