@@ -29,7 +29,7 @@ void MiniMapRaster::AddStrip(const Vector2& a, const Vector2& b, float width, co
     shapes_.push_back({Vector2((a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f), Vector2(width * 0.5f, len * 0.5f), yaw, color});
 }
 
-void MiniMapRaster::PaintShape(std::vector<Color>& px, const Shape& s) const {
+void MiniMapRaster::PaintShape(Texture& px, const Shape& s) const {
     const float mPerPx = world_.width / static_cast<float>(pixels_);
     const float rad = s.yawDegrees * Mathf::Deg2Rad;
     const float c = std::cos(rad), sn = std::sin(rad);
@@ -54,17 +54,16 @@ void MiniMapRaster::PaintShape(std::vector<Color>& px, const Shape& s) const {
                     if (std::fabs(across) <= s.halfSize.x && std::fabs(along) <= s.halfSize.y) ++inside;
                 }
             if (!inside) continue;
-            Color& p = px[static_cast<size_t>(y) * static_cast<size_t>(pixels_) + static_cast<size_t>(x)];
-            p = Mix(p, s.color, s.color.a * static_cast<float>(inside) / (kSamples * kSamples));
+            px.SetPixel(x, y, Mix(px.GetPixel(x, y), s.color, s.color.a * static_cast<float>(inside) / (kSamples * kSamples)));
         }
 }
 
 std::shared_ptr<Texture> MiniMapRaster::Paint(const std::string& name, const Color& ground) const {
-    std::vector<Color> px(static_cast<size_t>(pixels_) * static_cast<size_t>(pixels_), ground);
-    for (const Shape& s : shapes_) PaintShape(px, s);
+    // Painted straight into the picture: no second full-size buffer is made for each drive.
     auto t = std::make_shared<Texture>(name, pixels_, pixels_);
     for (int y = 0; y < pixels_; ++y)
-        for (int x = 0; x < pixels_; ++x) t->SetPixel(x, y, px[static_cast<size_t>(y) * static_cast<size_t>(pixels_) + static_cast<size_t>(x)]);
+        for (int x = 0; x < pixels_; ++x) t->SetPixel(x, y, ground);
+    for (const Shape& s : shapes_) PaintShape(*t, s);
     t->wrap = TextureWrap::Clamp;
     return t;
 }

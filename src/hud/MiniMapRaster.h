@@ -37,7 +37,7 @@ public:
     const Rect& world() const { return world_; }
 
 private:
-    void PaintShape(std::vector<Color>& px, const Shape& s) const;
+    void PaintShape(Texture& px, const Shape& s) const;
 
     Rect world_;
     int pixels_;
