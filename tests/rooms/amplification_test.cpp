@@ -104,6 +104,10 @@ TEST(RoomAmplification, EnteringAndLeavingARoomPullsNoMoreThanThePlayersAllowanc
     // Its allowance, and the one log that may overdraw it.
     const double bound = c.replyByteBurst + c.replyBytesPerSecond * seconds + logBytes;
     const double ratio = static_cast<double>(attacker[0].bytesIn) / static_cast<double>(attacker[0].bytesOut);
+    RecordProperty("bytes_pulled", std::to_string(attacker[0].bytesIn));
+    RecordProperty("bytes_out_per_byte_in", std::to_string(ratio));
+    RecordProperty("host_p99_ms", std::to_string(Percentile(trips, 0.99)));
+    RecordProperty("host_quiet_p99_ms", std::to_string(Percentile(quiet, 0.99)));
     EXPECT_LT(static_cast<double>(attacker[0].bytesIn), bound) << "bytes out per byte in: " << ratio;
     // A join is a few bytes and its log a few hundred kilobytes; a loop that gets every log runs near 30,000.
     EXPECT_LT(ratio, 2500.0);
@@ -127,6 +131,7 @@ TEST(RoomAmplification, PeersThatNeverAcknowledgeCannotMakeTheServerHoldTheirQue
     const size_t before = testing::ResidentBytes();
     Attack(kit, host, attackers, false);
     const size_t grown = testing::ResidentBytes() - std::min(before, testing::ResidentBytes());
+    RecordProperty("resident_growth_bytes", std::to_string(grown));
     // What the server may hold for one peer that does not read: its queue cap, and ENet's records.
     constexpr size_t kBoundPerPeer = 4u << 20;
     EXPECT_LT(grown, kAttackers * kBoundPerPeer) << "resident memory grew by " << (grown >> 20) << " MiB";
@@ -165,6 +170,10 @@ TEST(RoomAmplification, ReEnteringTheLobbyGetsTheWholeListAtItsRateThenOnlyChang
         std::this_thread::sleep_for(200us);
     }
     attacker.ServiceUntil([] { return false; }, 200ms);
+    RecordProperty("one_list_bytes", std::to_string(oneList));
+    RecordProperty("bytes_pulled", std::to_string(attacker[0].bytesIn));
+    RecordProperty("bytes_out_per_byte_in",
+                   std::to_string(static_cast<double>(attacker[0].bytesIn) / static_cast<double>(attacker[0].bytesOut)));
     const RoomServerConfig c;
     const double seconds = std::chrono::duration<double>(kAttack).count();
     // The lists it may have: the burst and the rate (plus the first one measured above).

@@ -23,7 +23,7 @@ constexpr uint32_t kShutdownPollMs = 10;
 // the server reserve megabytes; our own cap, lower still, is checked on every packet.
 constexpr size_t kEnetMaxPacketBytes = 64 * 1024;
 constexpr size_t kEnetMaxWaitingBytes = 256 * 1024;
-constexpr int kSocketBufferBytes = 4 * 1024 * 1024;
+constexpr int kSocketBufferBytes = 1024 * 1024;
 constexpr uint32_t kPeerTimeoutLimit = 32;
 constexpr uint32_t kPeerTimeoutMinMs = 5000;
 constexpr uint32_t kPeerTimeoutMaxMs = 15000;
@@ -78,8 +78,8 @@ bool RoomServer::Start(std::string* error) {
     host_->maximumPacketSize = kEnetMaxPacketBytes;
     // A burst of connections arrives faster than one tick takes them: room in the socket keeps
     // the handshakes from being dropped (the system may cap the size lower).
-    enet_socket_set_option(host_->socket, ENET_SOCKOPT_RCVBUF, kSocketBufferBytes);
-    enet_socket_set_option(host_->socket, ENET_SOCKOPT_SNDBUF, kSocketBufferBytes);
+    if (kSocketBufferBytes > 0) enet_socket_set_option(host_->socket, ENET_SOCKOPT_RCVBUF, kSocketBufferBytes);
+    if (kSocketBufferBytes > 0) enet_socket_set_option(host_->socket, ENET_SOCKOPT_SNDBUF, kSocketBufferBytes);
     host_->maximumWaitingData = kEnetMaxWaitingBytes;
     ENetAddress bound{};
     port_ = enet_socket_get_address(host_->socket, &bound) == 0 ? bound.port : config_.port;
@@ -180,6 +180,9 @@ void RoomServer::OnDisconnect(ENetPeer* peer) {
 void RoomServer::CutNonReaders() {
     std::vector<ServerSession*> stuck;
     for (auto& [id, s] : sessions_) {
+        // A peer that acknowledges keeps its reliable window open and its queue short; only one
+        // whose window is full is worth walking the queue of (cheap to skip under heavy state traffic).
+        if (s->peer->reliableDataInTransit < s->peer->windowSize) continue;
         const size_t queued = QueuedBytes(s->peer);
         if (queued > config_.maxQueuedBytesPerPeer) {
             log_.Warning("Room server: disconnecting " + Who(*s) + ": not taking its data (" + std::to_string(queued) +
