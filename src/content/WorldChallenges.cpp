@@ -125,7 +125,7 @@ SpeedTrapSign* Sign(Engine& e, GameObject* parent, const Vector3& foot, float fa
     GameObject* face = e.CreateObject("SpeedTrapDisplay_" + id, board);
     // The plane faces up; turned about x it faces the board's forward, just in front of it.
     face->transform().SetLocalPosition({0, 0, 0.07f});
-    face->transform().SetLocalEulerAngles({90, 180, 0});
+    face->transform().SetLocalEulerAngles({-90, 180, 0});
     auto* sign = face->AddComponent<SpeedTrapSign>();
     auto material = std::make_shared<Material>(StandardShaders::Of(e).unlit, "SpeedTrapDisplay");
     material->SetColor("_Color", Color::white);

@@ -16,8 +16,15 @@ constexpr int kStroke = 5;
 constexpr std::array<int, 10> kSegments = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
 }  // namespace
 
-void SpeedTrapSign::Awake() {
-    if (!Display) Display = std::make_shared<Texture>("SpeedTrapDisplay", kWidth, kHeight);
+SpeedTrapSign::SpeedTrapSign() : Display(std::make_shared<Texture>("SpeedTrapDisplay", kWidth, kHeight)) {
+    Display->filter = TextureFilter::Point;
+    Display->wrap = TextureWrap::Clamp;
+    Clear();
+}
+
+// Taking the pixels for writing marks the face changed, so the renderer uploads it again.
+void SpeedTrapSign::Clear() {
+    Display->mutablePixels();
     Display->Fill(kBoard);
 }
 
@@ -45,11 +52,11 @@ void SpeedTrapSign::DrawDigit(int slot, int digit) {
 }
 
 void SpeedTrapSign::ShowSpeed(float kmh) {
-    if (!Display) Awake();
+    if (!Display) return;
     int v = kmh > 0.0f ? static_cast<int>(kmh) : 0;
     if (v > kMaxShown) v = kMaxShown;
     shown_ = v;
-    Display->Fill(kBoard);
+    Clear();
     const std::string digits = std::to_string(v);
     const int first = kDigits - static_cast<int>(digits.size());
     for (size_t i = 0; i < digits.size(); ++i) DrawDigit(first + static_cast<int>(i), digits[i] - '0');

@@ -16,16 +16,18 @@ public:
     static constexpr int kHeight = 48;
     static constexpr int kMaxShown = 999;
 
-    // The face the board's material shows; made by the sign when it is absent.
+    SpeedTrapSign();
+
+    // The face the board's material shows, made with the sign (dark).
     std::shared_ptr<Texture> Display;
 
-    void Awake() override;
     // Draws the speed (km/h, rounded down, held to 0..999).
     void ShowSpeed(float kmh);
     // The number on the board; -1 while dark.
     int shownSpeed() const { return shown_; }
 
 private:
+    void Clear();
     void DrawDigit(int slot, int digit);
     void Segment(int x0, int y0, int w, int h);
     int shown_ = -1;

@@ -12,6 +12,7 @@
 #include "engine/net/rooms/NetworkView.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/resources/Texture.h"
 #include "stunts/NearMissManager.h"
 #include "stunts/NearMissRules.h"
 #include "stunts/SpeedTrap.h"
@@ -55,6 +56,32 @@ TEST(NearMissRules, WhooshIsLouderWithSpeedUpToFull) {
     EXPECT_FLOAT_EQ(NearMissRules::WhooshVolume(75.0f), 0.5f);
     EXPECT_FLOAT_EQ(NearMissRules::WhooshVolume(150.0f), 1.0f);
     EXPECT_FLOAT_EQ(NearMissRules::WhooshVolume(400.0f), 1.0f);
+}
+
+int LitPixels(const Texture& t) {
+    int lit = 0;
+    for (int y = 0; y < t.height(); ++y)
+        for (int x = 0; x < t.width(); ++x) lit += t.GetPixel(x, y).r > 0.5f ? 1 : 0;
+    return lit;
+}
+
+TEST(SpeedTrapSign, DrawsTheSpeedInWholeKmhAndMarksItsFaceChanged) {
+    Scene scene;
+    auto* sign = scene.engine.CreateObject("Sign")->AddComponent<SpeedTrapSign>();
+    ASSERT_NE(sign->Display, nullptr);
+    EXPECT_EQ(sign->shownSpeed(), -1);
+    EXPECT_EQ(LitPixels(*sign->Display), 0);
+    const auto before = sign->Display->revision();
+    sign->ShowSpeed(111.9f);
+    EXPECT_EQ(sign->shownSpeed(), 111);
+    EXPECT_GT(sign->Display->revision(), before);
+    const int ones = LitPixels(*sign->Display);
+    sign->ShowSpeed(888.0f);
+    EXPECT_GT(LitPixels(*sign->Display), 2 * ones);
+    sign->ShowSpeed(1500.0f);
+    EXPECT_EQ(sign->shownSpeed(), SpeedTrapSign::kMaxShown);
+    sign->ShowSpeed(-4.0f);
+    EXPECT_EQ(sign->shownSpeed(), 0);
 }
 
 class NearMissTest : public ::testing::Test {
