@@ -103,6 +103,32 @@ TEST(CarHandlingSteps, BrakingAndTheHandbrakeTurnDoNotDependOnTheStep) {
     EXPECT_NEAR(longTurn.path / shortTurn.path, 1.0f, 0.05f);
 }
 
+// The drift speed keep only gives back what a slide takes: held in a powered drift, the car is no
+// faster than the same drift without it, or than it was when the slide began.
+TEST(CarDriftKeep, AHeldDriftGainsNoSpeedFromTheAssist) {
+    auto fastestInDrift = [](bool keep, float& entry) {
+        Drive d("Bison");
+        d.Seconds(1.0);
+        d.AccelerateTo(80.0f);
+        if (!keep) d.car->driftSpeedKeep = 0.0f;
+        entry = d.car->speed();
+        d.Inputs(0.6f, 0.0f, 1.0f, 1.0f);
+        d.Seconds(0.4);
+        float fastest = 0.0f;
+        for (int i = 0; i < 4 * car_test::kStepsPerSecond; ++i) {
+            d.Inputs(0.8f, 0.0f, 0.6f, 0.0f);
+            d.Steps(1);
+            if (d.car->isDrifting()) fastest = std::max(fastest, d.car->speed());
+        }
+        return fastest;
+    };
+    float entry = 0.0f, entryWithout = 0.0f;
+    const float with = fastestInDrift(true, entry);
+    const float without = fastestInDrift(false, entryWithout);
+    ASSERT_GT(with, 0.0f);
+    EXPECT_LE(with, std::max(entry, without) + 1.0f);
+}
+
 // A car left on its roof is put back on its wheels where it lies after three seconds, not before.
 TEST(CarUpset, ACarOnItsRoofIsPutBackOnItsWheelsInPlace) {
     Drive d("Kestrel");
