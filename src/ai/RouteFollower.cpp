@@ -20,8 +20,13 @@ void RouteFollower::WaypointChecker() {
     TrafficSystem* net = TrafficSystem::Instance;
     Waypoint* target = TargetWaypoint();
     if (!net || !target) return;
-    const float d = Vector3::Distance(transform().position(), target->transform().position());
-    if (!(d < static_cast<float>(waypointThresh))) return;
+    const Vector3 to = target->transform().position() - transform().position();
+    const float d = to.Magnitude();
+    // A waypoint the car has already passed, close behind it, counts as reached: steering back
+    // round to it would circle it for as long as it stays inside the car's turning circle.
+    const bool passed = d < kPassedShare * static_cast<float>(waypointThresh) &&
+                        transform().InverseTransformDirection(to).z < 0.f;
+    if (!(d < static_cast<float>(waypointThresh)) && !passed) return;
     if (curWp + 1 < net->WaypointCount(curSeg)) {
         ++curWp;
     } else {
@@ -63,6 +68,7 @@ void RouteFollower::PlaceAt(const Vector3& wp) {
 }
 
 void RouteFollower::FindNeartestSegment(const Vector3& pos) {
+    stuck_ = 0.f;
     TrafficSystem* net = TrafficSystem::Instance;
     if (net && net->FindNearestWaypoint(pos, curSeg, curWp)) {
         if (Waypoint* w = TargetWaypoint()) PlaceAt(w->transform().position());
@@ -76,8 +82,16 @@ float RouteFollower::SteeringToward(const Transform& car, const Vector3& target)
     return std::clamp(car.InverseTransformDirection(d).x, -1.f, 1.f);
 }
 
+void RouteFollower::TrackProgress() {
+    const Rigidbody* body = carController->body.Get();
+    const bool hasDrive = carController->Topspeed > 0.f;
+    const float speed = body ? body->velocity().Magnitude() * VehiclePhysics::kMsToKmh : 0.f;
+    stuck_ = hasDrive && speed < kStuckSpeed ? stuck_ + engine().time().fixedDeltaTime() : 0.f;
+}
+
 void RouteFollower::DriveToward(const Vector3& target) {
     if (!carController) return;
+    TrackProgress();
     carController->ApplySteeringAngle(SteeringToward(transform(), target));
     carController->ApplyDrive(1.f);
 }

@@ -118,9 +118,10 @@ Routine TrafficManager::ManageSpawn() {
 
 void TrafficManager::CheckDistance(GameObject* car, float radius) {
     GameObject* player = PlayerCar();
-    if (!car || !player) return;
-    if (!(Vector3::Distance(player->transform().position(), car->transform().position()) > kSpawnRadius)) return;
-    if (auto* driver = car->GetComponent<RouteFollower>()) driver->FindNeartestSegment(HitPositionInsideCircle(radius));
+    auto* driver = car ? car->GetComponent<RouteFollower>() : nullptr;
+    if (!driver || !player) return;
+    const bool far = Vector3::Distance(player->transform().position(), car->transform().position()) > kSpawnRadius;
+    if (far || driver->IsStuck()) driver->FindNeartestSegment(HitPositionInsideCircle(radius));
 }
 
 }  // namespace smk

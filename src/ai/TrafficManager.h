@@ -52,7 +52,8 @@ public:
     // The first police car in slot order that is not chasing starts chasing `t`.
     void StartPoliceChase(GameObject* t);
     bool IsPlayerChased() const;
-    // One re-placement check of a car: moved near the player when farther than 400 m away.
+    // One re-placement check of a car: moved near the player when farther than 400 m away, or
+    // when it has been stuck (RouteFollower::IsStuck) with its drive on.
     void CheckDistance(GameObject* car, float radius);
 
     void Start() override;

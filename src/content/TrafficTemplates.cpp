@@ -33,6 +33,9 @@ constexpr float kPoliceAcceleration = 4.5f;
 // Rolling drag on each wheel's spin (N·m·s): a car without drive rolls to a halt within half a
 // minute rather than coasting on for hundreds of metres.
 constexpr float kWheelDamping = 4.f;
+// Full lock (degrees) of the AI cars: tight enough that a car reaching a waypoint off its line
+// turns inside the arrival radius instead of circling round it.
+constexpr float kSteerAngle = 25.f;
 constexpr float kEngineVolume = 0.35f;
 constexpr float kEngineMinDistance = 4.f;
 constexpr float kEngineMaxDistance = 60.f;
@@ -85,6 +88,7 @@ AiCar BuildBase(Engine& e, const AiCarLook& look, const Color& rim, float accele
                             (front ? b.drive == DriveType::FrontWheel : b.drive == DriveType::RearWheel);
         if (driven) drive->MotorWheels.emplace_back(car.wheels[static_cast<size_t>(i)]);
     }
+    drive->MaximumSteerAngle = kSteerAngle;
     drive->FullTorqueOverAllWheels = 2.f * b.mass * acceleration * b.wheelRadius;
     for (WheelCollider* w : car.wheels) w->wheelDampingRate = kWheelDamping;
     GameObject* com = e.CreateObject("COM", car.root);
@@ -115,7 +119,7 @@ AiCarLook PoliceLook() { return {"Falcon", {0.95f, 0.95f, 0.95f, 1.f}}; }
 
 GameObject* BuildTrafficCar(Engine& e, const AiCarLook& look, GameObject* parent) {
     Engine::BuildScope scope(e);
-    AiCar car = BuildBase(e, look, kTrafficRim, kTrafficAcceleration, false, parent);
+    AiCar car = BuildBase(e, look, kTrafficRim, kTrafficAcceleration, true, parent);
     car.root->AddComponent<CarAI>()->carController = car.drive;
     return car.root;
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "ai/TrafficManager.h"
+#include "engine/physics/BoxCollider.h"
 #include "ai_scene.h"
 #include "core/SavedStateKeys.h"
 
@@ -142,6 +143,30 @@ TEST(TrafficSpawn, AWreckedPoliceCarLeftBehindIsRevivedByItsRePlacement) {
     EXPECT_FALSE(p->disabled());
     EXPECT_EQ(p->life, PoliceAI::kFullLife);
     EXPECT_GE(AiScene::Topspeed(police), PoliceAI::kPatrolMinSpeed);
+}
+
+TEST(TrafficSpawn, ACarWedgedAgainstAWallNearThePlayerIsPutBackOnceItHasBeenStuckLongEnough) {
+    AiScene s(test::LongRoad());
+    TrafficManager* m = AddManager(s, false);
+    CarController* player = s.AddPlayer({-40, 0.05f, 0});
+    GameObject* car = s.AddTraffic({0, 0, 100});
+    // A house across its lane a few metres ahead.
+    const Vector3 at = car->transform().position() + car->transform().forward() * 8.f;
+    GameObject* wall = s.engine.CreateObject("House");
+    wall->transform().SetPosition({at.x, 2, at.z});
+    wall->AddComponent<BoxCollider>()->SetSize({30, 4, 2});
+    auto* driver = car->GetComponent<RouteFollower>();
+    s.Seconds(10.0);
+    EXPECT_GT(AiScene::Topspeed(car), 0.f) << "scenery does not end its drive";
+    EXPECT_FALSE(driver->IsStuck());
+    m->CheckDistance(car, TrafficManager::kSpawnRadius);
+    EXPECT_LT(Flat(car->transform().position(), at), 10.f) << "not yet put back";
+    s.Seconds(RouteFollower::kStuckTime);
+    ASSERT_TRUE(driver->IsStuck());
+    ASSERT_LT(Vector3::Distance(car->transform().position(), player->transform().position()), 400.f);
+    m->CheckDistance(car, TrafficManager::kSpawnRadius);
+    EXPECT_FALSE(driver->IsStuck());
+    EXPECT_GT(Flat(car->transform().position(), at), 20.f);
 }
 
 TEST(TrafficSpawn, InARoomThereIsNoTraffic) {

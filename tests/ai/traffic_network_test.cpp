@@ -78,6 +78,23 @@ TEST(TrafficNetwork, TheArrivalRadiusIsStrict) {
     }
 }
 
+TEST(TrafficNetwork, AWaypointJustPassedCountsAsReachedButOneAheadOutsideTheRadiusDoesNot) {
+    struct Case {
+        Vector3 car;
+        int expectedWp;
+    };
+    // The car faces +z; its target is point 0 at the origin.
+    for (const Case c : {Case{{0, 0, 8}, 1},      // 8 m past it: reached
+                         Case{{0, 0, 12.5f}, 0},  // too far past it
+                         Case{{0, 0, -8}, 0},     // 8 m short of it, ahead: keeps it
+                         Case{{8, 0, 0}, 0}}) {   // beside it
+        Network n({{{{0, 0, 0}, {0, 0, 30}}, {}}});
+        CarAI* car = Driver(n, c.car);
+        car->WaypointChecker();
+        EXPECT_EQ(car->curWp, c.expectedWp) << c.car.x << "," << c.car.z;
+    }
+}
+
 TEST(TrafficNetwork, ADeadEndSendsTheCarToLaneZeroPointZero) {
     Network n({{{{100, 0, 0}, {100, 0, 12}}, {1}}, {{{0, 0, 0}, {0, 0, 12}}, {}}});
     CarAI* car = Driver(n, {0, 0, 13});
