@@ -92,7 +92,7 @@ void PoliceAI::Rammed(GameObject* by) {
 void PoliceAI::Disable(bool wasChasing) {
     if (wasChasing) {
         if (StuntManager* stunts = StuntManager::Of(engine()))
-            stunts->BreakPoints(HitPoint::HitPointType::addInstant, kWreckPoints);
+            stunts->AddBonus({StuntBonusKind::Police, kWreckPoints, 0.0f});
     }
     if (carController) {
         carController->Topspeed = 0.f;

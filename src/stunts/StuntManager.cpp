@@ -43,8 +43,21 @@ void ZeroLocalHeight(const Ref<GameObject>& g) {
 StuntManager* StuntManager::Of(Engine& engine) { return engine.FindObjectOfType<StuntManager>(); }
 
 StuntManager::StuntManager()
-    : ActualStuntPoints("ActualStuntPoints", [this](std::string_view line) { engine().log().Warning(line); }),
-      PlayerCurrency("PlayerCurrency", [this](std::string_view line) { engine().log().Warning(line); }) {}
+    : chain_([this](std::string_view line) { engine().log().Warning(line); }),
+      PlayerCurrency("PlayerCurrency", [this](std::string_view line) { engine().log().Warning(line); }) {
+    ListenToChain();
+}
+
+// The chain lives and dies with the manager, so its listeners need no unsubscribing.
+void StuntManager::ListenToChain() {
+    chain_.pointsMade.Subscribe([this](float step) { RaisePitch(step); });
+    chain_.multiplierRaised.Subscribe([this] { OnMultiplierRaised(); });
+    chain_.broken.Subscribe([this](bool hadPoints) {
+        if (hadPoints) ShowBroken();
+    });
+    chain_.bonusTaken.Subscribe([this](HitPoint::HitPointType type) { OnBonusTaken(type); });
+    chain_.banked.Subscribe([this](int value, bool hadPoints) { OnBanked(value, hadPoints); });
+}
 
 ISavedStore* StuntManager::Store() const { return engine().services().Get<ISavedStore>(); }
 
@@ -103,38 +116,19 @@ void StuntManager::UpdatePlayerCurrencyText() {
 void StuntManager::Update() {
     if (!IsActive) return;
     const float step = engine().time().fixedDeltaTime();
-    if (!InTrailerMode()) AddFramePoints(step);
-    RunIdleTimer(step);
+    chain_.Score({Speed, DriftingNow, DriftAngle, isOnRoad, IsGrounded, JumpHeight}, step, InTrailerMode());
     RefreshHud();
-    RunMultiplier(step);
+    chain_.StepMultiplier(step);
     BlendPanel();
     StuntIcon();
 }
 
-void StuntManager::AddFramePoints(float step) {
-    const int e = StuntFrame::FramePoints({Speed, DriftingNow, DriftAngle, isOnRoad, IsGrounded, JumpHeight});
-    IsMakingPoints = e != 0;
-    if (e == 0) return;
-    AddPoints(std::abs(e));
+// The points sound rises with the chain while it is being fed.
+void StuntManager::RaisePitch(float step) {
     if (!StuntPointSource) return;
     const float pitch = StuntPointSource->pitch() + kPitchRise * step;
     StuntPointSource->SetPitch(pitch < kMinPitch ? kMinPitch : (pitch > kMaxPitch ? kMaxPitch : pitch));
     if (Silent(StuntPointSource)) StuntPointSource->Play();
-}
-
-void StuntManager::AddPoints(int p) {
-    const std::int64_t sum = static_cast<std::int64_t>(ActualStuntPoints.Get()) + p;
-    ActualStuntPoints = ClampToInt(sum);
-}
-
-void StuntManager::RunIdleTimer(float step) {
-    if (IsMakingPoints) {
-        RemainingPointTime = kPointTime;
-    } else if (RemainingPointTime >= 0.0f) {
-        RemainingPointTime -= kIdleRunDown * step;
-    } else if (ActualStuntPoints.Get() > 0) {
-        EndPoints();
-    }
 }
 
 void StuntManager::RefreshHud() {
@@ -160,14 +154,7 @@ void StuntManager::RefreshHud() {
     SetAlpha(StuntIconImage, 0.0f);
 }
 
-void StuntManager::RunMultiplier(float step) {
-    if (!IsMakingPoints || ActualPointMultiplier >= MaxPointMultiplier) return;
-    if (NextMultiplierTime >= 0.0f) {
-        NextMultiplierTime -= kMultiplierRunDown * step;
-        return;
-    }
-    ActualPointMultiplier = ActualPointMultiplier < 0 ? 1 : ActualPointMultiplier + 1;
-    NextMultiplierTime = kMultiplierTimePerStep * static_cast<float>(ActualPointMultiplier);
+void StuntManager::OnMultiplierRaised() {
     Restart(StuntPointMultiplierAnimation, multiplierIncrease_);
     if (!InTrailerMode() && MultiplierPointSource) MultiplierPointSource->Play();
 }
@@ -208,32 +195,17 @@ void StuntManager::ShowBroken() {
 }
 
 void StuntManager::BreakPoints(HitPoint::HitPointType type, int p) {
-    switch (type) {
-        case HitPoint::HitPointType::reset:
-            if (ActualStuntPoints.Get() > 0) ShowBroken();
-            ActualPointMultiplier = 1;
-            ActualStuntPoints = 0;
-            break;
-        case HitPoint::HitPointType::add:
-            if (!IsMakingPoints) break;
-            AddPoints(p);
-            EnableStuntIcon(kIconBonus);
-            break;
-        case HitPoint::HitPointType::addInstant:
-            AddPoints(p);
-            RemainingPointTime = kPointTime;
-            EnableStuntIcon(kIconBonus);
-            break;
-        case HitPoint::HitPointType::MisteryBox:
-            // The box is the player's from the moment it is touched, whatever becomes of the chain.
-            if (ISavedStore* store = Store()) {
-                store->SetInt(keys::kMisteryBox, store->GetInt(keys::kMisteryBox, keys::kMisteryBoxDefault) + 1);
-            }
-            AddPoints(p);
-            RemainingPointTime = kPointTime;
-            EnableStuntIcon(kIconBox);
-            break;
+    if (type == HitPoint::HitPointType::MisteryBox) {
+        // The box is the player's from the moment it is touched, whatever becomes of the chain.
+        if (ISavedStore* store = Store()) {
+            store->SetInt(keys::kMisteryBox, store->GetInt(keys::kMisteryBox, keys::kMisteryBoxDefault) + 1);
+        }
     }
+    chain_.Take(type, p);
+}
+
+void StuntManager::OnBonusTaken(HitPoint::HitPointType type) {
+    EnableStuntIcon(type == HitPoint::HitPointType::MisteryBox ? kIconBox : kIconBonus);
 }
 
 void StuntManager::AddBonus(const StuntBonus& bonus) {
@@ -251,9 +223,7 @@ void StuntManager::ForgetCarState() {
     JumpHeight = 0.0f;
 }
 
-void StuntManager::EndPoints() {
-    const int points = ActualStuntPoints.Get();
-    const int value = ClampToInt(static_cast<std::int64_t>(points) * ActualPointMultiplier);
+void StuntManager::OnBanked(int value, bool hadPoints) {
     if (ISavedStore* store = Store()) {
         const float level = store->GetFloat(keys::kPlayerLevelPoints, keys::kPlayerLevelPointsDefault);
         store->SetFloat(keys::kPlayerLevelPoints, level + static_cast<float>(value) / kLevelPointsDivisor);
@@ -261,11 +231,8 @@ void StuntManager::EndPoints() {
     // The bank goes onto the saved balance through the wallet, which also refreshes PlayerCurrency.
     PlayerCurrency = CoinWallet::Of(engine()).Bank(value, keys::kCoinsDefaultInStunts);
     bankedThisDrive_ += value;
-    if (points > 0 && !InTrailerMode() && Silent(StuntEndPointSource)) StuntEndPointSource->Play();
+    if (hadPoints && !InTrailerMode() && Silent(StuntEndPointSource)) StuntEndPointSource->Play();
     if (StuntPointSource) StuntPointSource->SetPitch(kMinPitch);
-    ActualStuntPoints = 0;
-    ActualPointMultiplier = 1;
-    NextMultiplierTime = kMultiplierTimePerStep;
     UpdatePlayerCurrencyText();
 }
 

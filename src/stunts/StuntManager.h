@@ -12,6 +12,7 @@
 #include "engine/store/Guarded.h"
 #include "stunts/HitPoint.h"
 #include "stunts/StuntBonus.h"
+#include "stunts/StuntChain.h"
 
 namespace smk {
 
@@ -26,12 +27,15 @@ class Text;
 class Texture;
 
 class StuntManager : public Component {
+    // The chain's rule, first so the fields below can name its state.
+    StuntChain chain_;
+
 public:
-    static constexpr int kMaxPointMultiplier = 10;
-    static constexpr float kPointTime = 3.0f;          // idle seconds a chain survives without points
-    static constexpr float kIdleRunDown = 0.85f;       // physics steps the idle timer loses per frame
-    static constexpr float kMultiplierRunDown = 0.4f;  // physics steps the multiplier countdown loses per frame
-    static constexpr float kMultiplierTimePerStep = 3.0f;
+    static constexpr int kMaxPointMultiplier = StuntChain::kMaxPointMultiplier;
+    static constexpr float kPointTime = StuntChain::kPointTime;
+    static constexpr float kIdleRunDown = StuntChain::kIdleRunDown;
+    static constexpr float kMultiplierRunDown = StuntChain::kMultiplierRunDown;
+    static constexpr float kMultiplierTimePerStep = StuntChain::kMultiplierTimePerStep;
     static constexpr float kPitchRise = 0.1f;
     static constexpr float kMinPitch = 1.0f;
     static constexpr float kMaxPitch = 2.5f;
@@ -50,13 +54,13 @@ public:
 
     StuntManager();
 
-    // ---- chain state ----
-    bool IsMakingPoints = false;
-    GuardedInt ActualStuntPoints;
-    int ActualPointMultiplier = 1;
-    int MaxPointMultiplier = kMaxPointMultiplier;
-    float RemainingPointTime = 0.0f;
-    float NextMultiplierTime = kMultiplierTimePerStep;
+    // ---- chain state (the chain's own fields, by the scoring's names) ----
+    bool& IsMakingPoints = chain_.makingPoints;
+    GuardedInt& ActualStuntPoints = chain_.points;
+    int& ActualPointMultiplier = chain_.multiplier;
+    int& MaxPointMultiplier = chain_.maxMultiplier;
+    float& RemainingPointTime = chain_.remainingTime;
+    float& NextMultiplierTime = chain_.nextMultiplierTime;
     bool IsActive = false;
     int lastIcon = kIconNone;
     // ---- fed by the player's car every frame ----
@@ -107,15 +111,16 @@ public:
 private:
     bool InTrailerMode() const;
     ISavedStore* Store() const;
-    void AddFramePoints(float step);
-    void RunIdleTimer(float step);
+    // Listeners of the chain: the sounds, the HUD and the bank.
+    void ListenToChain();
+    void RaisePitch(float step);
     void RefreshHud();
-    void RunMultiplier(float step);
+    void OnMultiplierRaised();
     void BlendPanel();
-    void EndPoints();
+    void OnBonusTaken(HitPoint::HitPointType type);
+    void OnBanked(int value, bool hadPoints);
     // A respawn or a swap: the car that was fed is gone or moved, so nothing it reported may score.
     void ForgetCarState();
-    void AddPoints(int p);
     void ShowBroken();
     void PublishValues();
     Routine WarmUp();
