@@ -1,5 +1,6 @@
 #include "hud/MiniMapManager.h"
 
+#include <string>
 #include <variant>
 
 #include "engine/core/Engine.h"
@@ -43,7 +44,16 @@ void MiniMapManager::Receive(const RoomRpc& rpc) {
         engine().log().Info("A car announcement without a car identity was ignored");
         return;
     }
-    EnableOtherPlayerPointerRPC(std::get<int32_t>(rpc.params[0]));
+    const int carId = std::get<int32_t>(rpc.params[0]);
+    // A player announces only its own car: a word about another player's car is ignored, so no
+    // one can pin a marker on a car that is not theirs or use up the pool for it.
+    auto* objects = engine().services().Get<RoomObjects>();
+    NetworkView* car = objects ? objects->FindView(carId) : nullptr;
+    if (car && !car->IsFromOwner(rpc)) {
+        engine().log().Info("Ignored an announcement of car " + std::to_string(carId) + " from a player who does not own it");
+        return;
+    }
+    EnableOtherPlayerPointerRPC(carId);
 }
 
 GameObject* MiniMapManager::FindCar(int viewId) {

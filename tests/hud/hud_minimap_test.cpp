@@ -40,10 +40,13 @@ protected:
             return d;
         });
     }
+    // A networked car of actor viewId / 1000, as the room numbers them.
     GameObject* NetCar(int viewId) {
         Engine::BuildScope scope(engine);
         GameObject* car = engine.CreateObject("Car" + std::to_string(viewId));
-        car->AddComponent<NetworkView>()->viewId = viewId;
+        auto* view = car->AddComponent<NetworkView>();
+        view->viewId = viewId;
+        view->ownerActor = viewId / 1000;
         return car;
     }
     void Pool(int size) {
@@ -104,7 +107,7 @@ TEST_F(MiniMapTest, ARespawnFreesTheOldMarkerWithinAFrameAndTakesTheFirstFreeOne
     EXPECT_EQ(Slot(0)->Target.Get(), bobAgain);
 }
 
-TEST_F(MiniMapTest, AnnouncementsOfGoneCarsOrBeyondThePoolOrMalformedAreIgnored) {
+TEST_F(MiniMapTest, AnnouncementsOfGoneCarsOrOthersCarsOrBeyondThePoolOrMalformedAreIgnored) {
     GameObject* mine = NetCar(1001);
     NetCar(2001);
     NetCar(3001);
@@ -116,6 +119,9 @@ TEST_F(MiniMapTest, AnnouncementsOfGoneCarsOrBeyondThePoolOrMalformedAreIgnored)
     // Through the room's call, with a parameter that is not a car identity: nothing, no throw.
     mm->view->Deliver(RoomRpc{2, MiniMapManager::kEnableOtherPlayerPointerRpc, {RpcValue{std::string("x")}}, 2});
     mm->view->Deliver(RoomRpc{2, MiniMapManager::kEnableOtherPlayerPointerRpc, {}, 2});
+    EXPECT_FALSE(Shown(0));
+    // Actor 3 announcing actor 2's car is not believed.
+    mm->view->Deliver(RoomRpc{2, MiniMapManager::kEnableOtherPlayerPointerRpc, {RpcValue{int32_t{2001}}}, 3});
     EXPECT_FALSE(Shown(0));
     mm->view->Deliver(RoomRpc{2, MiniMapManager::kEnableOtherPlayerPointerRpc, {RpcValue{int32_t{2001}}}, 2});
     EXPECT_TRUE(Shown(0));
