@@ -2,6 +2,9 @@
 
 #include <memory>
 
+#include "appearance/CarDamageAndContact.h"
+#include "appearance/SetMaterialsCubemap.h"
+#include "appearance/VehicleDirtManager.h"
 #include "content/CarModels.h"
 
 #include "core/CarCameraValue.h"
@@ -356,6 +359,18 @@ void AddLook(Engine& e, const CarModel& model, GameObject* visual, const std::ar
     for (GameObject* wheel : wheels) CarBodyBuilder::AddWheel(e, wheel, model.blueprint, paint);
 }
 
+// The paint's register of renderers, and the scratches and dirt it shows; the menu's display car
+// loads its stored dirt at once (a drive car when the scene asks).
+void AddWear(GameObject* root, bool menuCar) {
+    auto* paint = root->AddComponent<SetMaterialsCubemap>();
+    paint->SetIsMenu(menuCar);
+    paint->FindMeshrenders();
+    root->AddComponent<CarDamageAndContact>()->materialManager = paint;
+    auto* dirt = root->AddComponent<VehicleDirtManager>();
+    dirt->materialManager = paint;
+    dirt->SetIsMenu(menuCar);
+}
+
 }  // namespace
 
 GameObject* BuildCar(Engine& engine, const CarModel& model, GameObject* parent) {
@@ -386,6 +401,7 @@ GameObject* BuildCar(Engine& engine, const CarModel& model, GameObject* parent) 
     GameObject* seatObject = engine.CreateObject("Driver Seat", root);
     seatObject->transform().SetLocalPosition(seat);
     seatObject->AddComponent<CarDriverCharacter>()->SetEnabled(false);
+    AddWear(root, false);
     return root;
 }
 
@@ -410,6 +426,7 @@ GameObject* BuildMenuCar(Engine& engine, const CarModel& model, GameObject* pare
     Vector3 seat = DefaultSeat(b);
     AddLook(engine, model, visual, holders, paint, seat);
     engine.CreateObject(CarNameHolder::kWipersObjectName, visual);
+    AddWear(root, true);
     return root;
 }
 

@@ -1,5 +1,6 @@
 // The driving scene's fades, scene changes, car icons and room calls.
 #include "appearance/CarPreviewSetupperInGame.h"
+#include "appearance/VehicleDirtManager.h"
 #include "core/GameplaySceneManager.h"
 #include "core/SavedStateKeys.h"
 #include "engine/audio/AudioListener.h"
@@ -140,6 +141,9 @@ void GameplaySceneManager::EscapeGame() {
 }
 
 void GameplaySceneManager::ExitToMenu() {
+    // Only this way out of a drive keeps the dirt the player's car gathered in it.
+    if (CarController* car = PlayerCar())
+        if (auto* dirt = car->GetComponent<VehicleDirtManager>()) dirt->SaveDirtIntensity();
     IRoomClient* rooms = engine().services().Get<IRoomClient>();
     if (IsMultiplayerEnabled && rooms) rooms->Disconnect();
     StartReturnToMenu();

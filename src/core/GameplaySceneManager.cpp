@@ -1,5 +1,6 @@
 #include "core/GameplaySceneManager.h"
 
+#include "appearance/VehicleDirtManager.h"
 #include "core/SavedStateKeys.h"
 #include "core/SetupBehaviour.h"
 #include "engine/audio/AudioSource.h"
@@ -112,6 +113,9 @@ void GameplaySceneManager::Spawn(bool spawnInPosition, bool closeSmartphone) {
     } else {
         SpawnSinglePlayer(p, r);
     }
+    // The stored dirt goes on once the car's paint is on (the end of this frame).
+    if (CarController* spawned = PlayerCar())
+        if (auto* dirt = spawned->GetComponent<VehicleDirtManager>()) dirt->SetMaterialDirt();
     OnPlayerCarSpawn.Invoke();
     if (closeSmartphone) OnCloseSmartphone.Invoke();
     allowSpawn = true;
@@ -173,6 +177,8 @@ void GameplaySceneManager::SpawnOnline(const Vector3& p, const Quaternion& r) {
 }
 
 void GameplaySceneManager::RepairCars() {
+    // Each car's damage and dirt listen to its controller's repair: life, top speed, smoke and a
+    // clean car with 0 stored all come back with it.
     for (CarController* car : VehicleRegistry::Of(engine()).Vehicles()) car->Repair();
 }
 
