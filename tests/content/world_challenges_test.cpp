@@ -16,7 +16,10 @@
 #include "engine/resources/Resources.h"
 #include "engine/store/SqliteSavedStore.h"
 #include "menu/GameData.h"
+#include "ai/PoliceAI.h"
+#include "ai/TrafficManager.h"
 #include "stunts/NearMissManager.h"
+#include "stunts/NearMissTraffic.h"
 #include "stunts/ObjectPoolingManager.h"
 #include "stunts/OutOfMapRespawn.h"
 #include "stunts/RampEffect.h"
@@ -137,6 +140,34 @@ TEST(WorldChallenges, TheSpawnCarCrossingTheSouthTrapFastPaysAndLightsItsSign) {
     EXPECT_GT(hit->lastPoints(), 0);
     EXPECT_EQ(hit->Sign->shownSpeed(), static_cast<int>(hit->lastSpeed()));
     EXPECT_GE(StuntManager::Of(d.engine)->ActualStuntPoints.Get(), hit->lastPoints());
+}
+
+TEST(WorldChallenges, APassOfTrafficCallsTheSceneTrafficsPoliceAboutOneTimeInTwo) {
+    Drive d;
+    d.engine.StepSeconds(3.0, kFrame);  // the traffic and police are out
+    TrafficManager* traffic = d.Scene().trafficManager.Get();
+    ASSERT_NE(traffic, nullptr);
+    ASSERT_EQ(traffic->PoliceVehiclesObjects.size(), 3u);
+    GameObject& player = d.Car()->gameObject();
+    auto calmDown = [&] {
+        for (const Ref<GameObject>& p : traffic->PoliceVehiclesObjects) p->GetComponent<PoliceAI>()->isChasing = false;
+    };
+    constexpr int kPasses = 60;
+    int chases = 0;
+    for (int i = 0; i < kPasses; ++i) {
+        calmDown();
+        NearMissTraffic::CallPolice(d.engine, {NearMissTraffic::Kind::Traffic, {}}, player);
+        chases += traffic->IsPlayerChased() ? 1 : 0;
+    }
+    EXPECT_GT(chases, kPasses / 4);
+    EXPECT_LT(chases, 3 * kPasses / 4);
+    // Past a police car, that police car always.
+    calmDown();
+    PoliceAI* second = traffic->PoliceVehiclesObjects[1]->GetComponent<PoliceAI>();
+    NearMissTraffic::CallPolice(d.engine, {NearMissTraffic::Kind::Police, second}, player);
+    EXPECT_TRUE(second->isChasing);
+    EXPECT_EQ(second->target.Get(), &player);
+    EXPECT_FALSE(traffic->PoliceVehiclesObjects[0]->GetComponent<PoliceAI>()->isChasing);
 }
 
 }  // namespace
