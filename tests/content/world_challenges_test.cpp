@@ -142,6 +142,23 @@ TEST(WorldChallenges, TheSpawnCarCrossingTheSouthTrapFastPaysAndLightsItsSign) {
     EXPECT_GE(StuntManager::Of(d.engine)->ActualStuntPoints.Get(), hit->lastPoints());
 }
 
+TEST(WorldChallenges, ACarDrivenUpARampSetsItsBurstsOff) {
+    Drive d;
+    GameObject* ramp = d.engine.Find("RampEffect_0");
+    ASSERT_NE(ramp, nullptr);
+    RampEffect* fx = ramp->GetComponentInChildren<RampEffect>();
+    ASSERT_NE(fx, nullptr);
+    Rigidbody& body = *d.Car()->rigidbody();
+    const Vector3 ahead = ramp->transform().forward();
+    body.SetPosition(ramp->transform().position() - ahead * 15.0f + Vector3(0.0f, 0.1f, 0.0f));
+    body.SetRotation(ramp->transform().rotation());
+    body.SetAngularVelocity(Vector3::zero);
+    body.SetVelocity(ahead * (70.0f / 3.6f));
+    d.engine.StepSeconds(2.0, kFrame);
+    EXPECT_EQ(fx->sequences(), 1);
+    EXPECT_FALSE(fx->isDoing);
+}
+
 TEST(WorldChallenges, APassOfTrafficCallsTheSceneTrafficsPoliceAboutOneTimeInTwo) {
     Drive d;
     d.engine.StepSeconds(3.0, kFrame);  // the traffic and police are out
