@@ -11,6 +11,7 @@ ASSETS = os.path.normpath(os.path.join(HERE, "..", "..", "assets"))
 
 import smk_cars  # noqa: E402
 import smk_textures  # noqa: E402
+import smk_wear_textures  # noqa: E402
 import smk_world  # noqa: E402
 
 
@@ -22,6 +23,7 @@ def main():
         os.makedirs(d, exist_ok=True)
     if only in ("", "textures"):
         smk_textures.make(textures)
+        smk_wear_textures.make(textures)
     if only in ("", "cars"):
         for name, tris in smk_cars.make(os.path.join(models, "Cars")).items():
             print(f"car {name}: {tris} triangles")
