@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "content/ChallengeVerbs.h"
+#include "content/TrafficVerbs.h"
 #include "content/DriveVerbs.h"
 #include "content/Scenes.h"
 #include "content/map/MapBuilder.h"
@@ -57,6 +58,7 @@ void AddGameVerbs(ScriptRunner& runner, Engine& engine) {
     AddRoomVerbs(runner, engine);
     AddDriveVerbs(runner, engine);
     AddChallengeVerbs(runner, engine);
+    AddTrafficVerbs(runner, engine);
 }
 
 }  // namespace smk
