@@ -5,6 +5,7 @@
 #include "appearance/CarPreviewSetupper.h"
 #include "camera/CarViewOrbit.h"
 #include "content/UiArt.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
@@ -18,11 +19,13 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "menu/CarSelectionMenu.h"
+#include "menu/CarWash.h"
 #include "menu/MainMenuManager.h"
 #include "menu/MenuCarStand.h"
 #include "menu/MenuWidgets.h"
 #include "settings/Localization.h"
 #include "settings/MenuPhrases.h"
+#include "vehicle/VehicleSoundBank.h"
 
 namespace smk {
 
@@ -59,6 +62,8 @@ constexpr int kNameFont = 72;
 constexpr Spot kBackSpot{W::kBottomLeft, {40, 40}, {300, 72}};
 constexpr Spot kListSpot{W::kBottomLeft, {360, 40}, {300, 72}};
 constexpr Spot kOrbitSpot{W::kBottomLeft, {680, 40}, {300, 72}};
+constexpr float kWashSeconds = 1.7f;  // a fully dirty car
+constexpr Spot kWashSpot{W::kBottomLeft, {1000, 40}, {300, 72}};
 constexpr Spot kBlockSpot{W::kBottomRight, {-40, 40}, {kBlockWidth, kBlockHeight}};
 
 struct Art {
@@ -277,6 +282,30 @@ void Warning(Shop& b, GameObject* panel) {
                   b.Call([](CarSelectionMenu& m) { m.CloseWarningMessage(); }));
     dim->SetActive(false);
 }
+// The car wash on the stand: a spray over the shown car, its splash, and the button beside the
+// shop's others.
+void WashBay(Shop& b, GameObject* ui) {
+    Engine& e = b.p.e;
+    GameObject* bay = e.CreateObject("CarWash", b.p.stand ? &b.p.stand->gameObject() : nullptr);
+    bay->transform().SetLocalPosition({0.0f, 2.2f, 0.0f});
+    bay->transform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
+    auto* spray = bay->AddComponent<ParticleSystem>();
+    spray->main.playOnAwake = false;
+    spray->main.loop = false;
+    spray->main.duration = kWashSeconds;
+    spray->main.startColor = Color(0.75f, 0.85f, 1.0f, 0.55f);
+    auto* splash = bay->AddComponent<AudioSource>();
+    splash->playOnAwake = false;
+    auto* wash = bay->AddComponent<CarWash>();
+    wash->SelectionMenu = b.s;
+    wash->System = spray;
+    wash->Source = splash;
+    wash->clips = VehicleSoundBank::NearMissWhooshes();
+    b.LocalButton(ui, "CarWashButton", Line::CarWash, kWashSpot, [w = Ref<CarWash>(wash)] {
+        if (CarWash* c = w.Get()) c->WashCar();
+    });
+}
+
 }  // namespace
 
 CarSelectionMenu* BuildCarShop(const CarShopParts& parts, GameObject* panel) {
@@ -302,6 +331,7 @@ CarSelectionMenu* BuildCarShop(const CarShopParts& parts, GameObject* panel) {
     b.LocalButton(ui, "OrbitViewButton", Line::OrbitView, kOrbitSpot, [orbit] {
         if (CarViewOrbit* v = orbit.Get()) v->StartFadeIn();
     });
+    WashBay(b, ui);
     TileList(b, panel);
     Warning(b, panel);
     if (parts.stand) {

@@ -70,6 +70,7 @@ inline constexpr int Ok = 63;
 inline constexpr int Handling = 64;
 inline constexpr int ProgressNotSaved = 65;    // the saved state cannot be written
 inline constexpr int SaveChangedOutside = 66;  // the saved state was changed outside the game
-inline constexpr int Count = 67;
+inline constexpr int CarWash = 67;
+inline constexpr int Count = 68;
 
 }  // namespace smk::MenuPhrases
