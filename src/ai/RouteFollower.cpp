@@ -96,13 +96,22 @@ void RouteFollower::DriveToward(const Vector3& target) {
     carController->ApplyDrive(1.f);
 }
 
+namespace {
+// The wheel set-up of the original traffic cars.
+constexpr float kWheelMass = 200.f;
+constexpr float kWheelDampingRate = 0.8f;
+constexpr JointSpring kSpring{65000.f, 2500.f, 0.5f};
+constexpr WheelFrictionCurve kForward{0.3f, 1.f, 0.8f, 0.75f, 2.5f};
+constexpr WheelFrictionCurve kSideways{0.2f, 1.f, 0.65f, 1.f, 1.5f};
+}  // namespace
+
 void RouteFollower::SetupWheelCollider() {
     for (WheelCollider* w : gameObject().GetComponentsInChildren<WheelCollider>(true)) {
-        w->mass = 200.f;
-        w->wheelDampingRate = 0.8f;
-        w->suspensionSpring = {65000.f, 2500.f, 0.5f};
-        w->forwardFriction = {0.3f, 1.f, 0.8f, 0.75f, 2.5f};
-        w->sidewaysFriction = {0.2f, 1.f, 0.65f, 1.f, 1.5f};
+        w->mass = kWheelMass;
+        w->wheelDampingRate = kWheelDampingRate;
+        w->suspensionSpring = kSpring;
+        w->forwardFriction = kForward;
+        w->sidewaysFriction = kSideways;
     }
 }
 

@@ -144,3 +144,30 @@ TEST(TrafficDrive, ATrafficCarTouchedByAPoliceCarKeepsDriving) {
 
 }  // namespace
 }  // namespace smk
+
+namespace smk {
+namespace {
+
+TEST(TrafficDrive, TheWheelSetUpGivesEveryWheelTheOriginalTrafficValues) {
+    test::AiScene s(test::LongRoad());
+    GameObject* car = s.AddTraffic({0, 0, 20});
+    car->GetComponent<CarAI>()->SetupWheelCollider();
+    const auto wheels = car->GetComponentsInChildren<WheelCollider>(true);
+    ASSERT_EQ(wheels.size(), 4u);
+    for (WheelCollider* w : wheels) {
+        EXPECT_EQ(w->mass, 200.f);
+        EXPECT_EQ(w->wheelDampingRate, 0.8f);
+        EXPECT_EQ(w->suspensionSpring.spring, 65000.f);
+        EXPECT_EQ(w->suspensionSpring.damper, 2500.f);
+        EXPECT_EQ(w->suspensionSpring.targetPosition, 0.5f);
+        EXPECT_EQ(w->forwardFriction.extremumSlip, 0.3f);
+        EXPECT_EQ(w->forwardFriction.asymptoteValue, 0.75f);
+        EXPECT_EQ(w->forwardFriction.stiffness, 2.5f);
+        EXPECT_EQ(w->sidewaysFriction.extremumSlip, 0.2f);
+        EXPECT_EQ(w->sidewaysFriction.asymptoteSlip, 0.65f);
+        EXPECT_EQ(w->sidewaysFriction.stiffness, 1.5f);
+    }
+}
+
+}  // namespace
+}  // namespace smk
