@@ -1,6 +1,7 @@
 #include "content/BootScene.h"
 
 #include "content/DrivingScene.h"
+#include "content/WeatherContent.h"
 #include "core/PreGameManager.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
@@ -43,6 +44,7 @@ void BuildBoot(Engine& e) {
     auto* boot = e.CreateObject("PreGameManager")->AddComponent<PreGameManager>();
     Engine* engine = &e;
     boot->enableMobileControls = [engine] { VehicleSettings::Of(*engine).SetMobileControllerEnabled(true); };
+    WeatherContent::AddRunServices(e);
 }
 
 void BuildLobby(Engine& e) {

@@ -8,6 +8,7 @@
 #include "content/OtherCarsWatch.h"
 #include "content/StuntContent.h"
 #include "content/TrafficScene.h"
+#include "content/WeatherContent.h"
 #include "content/WorldChallenges.h"
 #include "content/map/MapBuilder.h"
 #include "content/map/MapDressing.h"
@@ -62,6 +63,7 @@ void Sky(Engine& e) {
     light->color = Color(1.f, 0.96f, 0.88f, 1);
     light->intensity = 1.1f;
     light->shadows = LightShadows::Soft;
+    rs.sun = light;
 }
 
 CarCamera* ChaseCamera(Engine& e) {
@@ -71,7 +73,8 @@ CarCamera* ChaseCamera(Engine& e) {
     c->farClipPlane = 1200.f;
     c->layerCullDistances[MapDressing::kDetailLayer] = MapDressing::kDetailCullDistance;
     c->fieldOfView = 60.f;
-    c->clearFlags = CameraClearFlags::SolidColor;
+    // The weather's sky; the colour shows only where a scene has none.
+    c->clearFlags = CameraClearFlags::Skybox;
     c->backgroundColor = Color(0.55f, 0.68f, 0.85f, 1);
     return cam->AddComponent<CarCamera>();
 }
@@ -221,6 +224,8 @@ void BuildDrivingScene(Engine& e) {
     AddMultiplierSign(e);
     AddTraffic(e, data);
     m->trafficManager = e.FindObjectOfType<TrafficManager>(true);
+    WeatherContent::AddRunServices(e);
+    WeatherContent::AddDrivingWeather(e);
 }
 
 void RegisterDrivingScenes(Engine& engine) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/CarShopPanel.h"
+#include "content/WeatherContent.h"
 
 #include "camera/CarViewOrbit.h"
 #include "camera/CarViewOrbitMobileDrag.h"
@@ -431,6 +432,7 @@ void BuildMenu(Engine& e) {
     GameObject* canvas = e.CreateObject("MenuCanvas");
     canvas->AddComponent<Canvas>();
     BuildPanels(b, canvas);
+    WeatherContent::AddRunServices(e);
 }
 }  // namespace
 

@@ -35,14 +35,25 @@ OpenAlBackend::OpenAlBackend(std::unique_ptr<OpenAlDevice> device, Log* log, Clo
 }
 
 OpenAlBackend::~OpenAlBackend() {
-    for (auto& [id, v] : voices_) {
-        if (v.source) {
-            alSourceStop(v.source);
-            alDeleteSources(1, &v.source);
-        }
-        if (v.filter && device_->efx().available()) device_->efx().DeleteFilters(1, &v.filter);
-    }
+    for (auto& [id, v] : voices_) Release(v);
     for (auto& [key, b] : buffers_) alDeleteBuffers(1, &b.id);
+}
+
+void OpenAlBackend::Release(Voice& v) {
+    if (v.source) {
+        if (v.feed) v.feed->Detach(v.source);
+        alSourceStop(v.source);
+        alDeleteSources(1, &v.source);
+    }
+    v.feed.reset();
+    if (v.filter && device_->efx().available()) device_->efx().DeleteFilters(1, &v.filter);
+}
+
+int OpenAlBackend::streamedSamplesHeld() const {
+    int n = 0;
+    for (const auto& [id, v] : voices_)
+        if (v.feed) n += v.feed->heldSamples();
+    return n;
 }
 
 float OpenAlBackend::LowPassGainHf(float cutoffHz) {
@@ -75,7 +86,9 @@ AudioVoiceId OpenAlBackend::CreateVoice(const AudioVoice& voice) {
     const AudioVoiceId id = nextId_++;
     Voice v;
     v.want = voice;
-    const ALuint buffer = BufferFor(voice.clip);
+    const bool streamed = voice.clip && voice.clip->streamed();
+    const ALuint buffer = streamed ? 0 : BufferFor(voice.clip);
+    if (streamed) v.feed = OpenAlStreamFeed::Open(*voice.clip);
     alGetError();
     alGenSources(1, &v.source);
     if (alGetError() != AL_NO_ERROR) {
@@ -83,13 +96,13 @@ AudioVoiceId OpenAlBackend::CreateVoice(const AudioVoice& voice) {
         if (!warnedOutOfSources_ && log_) log_->Warning("OpenAL has no more sources; further sounds stay silent");
         warnedOutOfSources_ = true;
     }
-    v.heard = v.source != 0 && buffer != 0;
+    v.heard = v.source != 0 && (buffer != 0 || v.feed != nullptr);
     if (v.source) {
         alSourcei(v.source, AL_SOURCE_RELATIVE, AL_TRUE);
         alSourcef(v.source, AL_ROLLOFF_FACTOR, 0.0f);
         if (buffer) alSourcei(v.source, AL_BUFFER, static_cast<ALint>(buffer));
     }
-    voices_[id] = v;
+    voices_[id] = std::move(v);
     return id;
 }
 
@@ -101,12 +114,7 @@ void OpenAlBackend::UpdateVoice(AudioVoiceId id, const AudioVoice& voice) {
 void OpenAlBackend::DestroyVoice(AudioVoiceId id) {
     auto it = voices_.find(id);
     if (it == voices_.end()) return;
-    Voice& v = it->second;
-    if (v.source) {
-        alSourceStop(v.source);
-        alDeleteSources(1, &v.source);
-    }
-    if (v.filter && device_->efx().available()) device_->efx().DeleteFilters(1, &v.filter);
+    Release(it->second);
     voices_.erase(it);
 }
 
@@ -136,10 +144,36 @@ void OpenAlBackend::Resync(Voice& v) {
     if (std::fabs(static_cast<double>(at) - want) > kResyncSeconds) alSourcef(v.source, AL_SEC_OFFSET, static_cast<float>(want));
 }
 
-void OpenAlBackend::ApplyPlayState(Voice& v) {
+void OpenAlBackend::ApplyStreamState(Voice& v, bool hold) {
+    const auto& clip = v.want.clip;
+    if (!v.started) {
+        if (!v.want.loop && clip && v.want.time >= clip->length()) return;
+        v.feed->Start(v.source, v.want.time, v.want.loop);
+        v.started = true;
+        if (!hold) alSourcePlay(v.source);
+        return;
+    }
+    v.feed->Pump(v.source, v.want.loop, hold);
     ALint state = AL_INITIAL;
     alGetSourcei(v.source, AL_SOURCE_STATE, &state);
+    if (hold && state == AL_PLAYING) alSourcePause(v.source);
+    if (!hold && state == AL_PAUSED) alSourcePlay(v.source);
+    if (hold || state != AL_PLAYING || !clip || clip->length() <= 0.0) return;
+    const double want = v.want.loop ? std::fmod(v.want.time, clip->length()) : v.want.time;
+    if (std::fabs(v.feed->Position(v.source) - want) > kStreamResyncSeconds) {
+        v.feed->Start(v.source, want, v.want.loop);
+        alSourcePlay(v.source);
+    }
+}
+
+void OpenAlBackend::ApplyPlayState(Voice& v) {
     const bool hold = v.want.paused || std::fabs(v.want.pitch) < kMinPitch;
+    if (v.feed) {
+        ApplyStreamState(v, hold);
+        return;
+    }
+    ALint state = AL_INITIAL;
+    alGetSourcei(v.source, AL_SOURCE_STATE, &state);
     if (!v.started) {
         const auto& clip = v.want.clip;
         if (!v.want.loop && clip && v.want.time >= clip->length()) return;
@@ -157,7 +191,8 @@ void OpenAlBackend::ApplyPlayState(Voice& v) {
 void OpenAlBackend::Apply(Voice& v, const Vector3& listenerVelocity, double dt) {
     const VoiceMix mix = SpatialMix::Mix(v.want, listener_);
     alSourcef(v.source, AL_GAIN, mix.gain);
-    alSourcei(v.source, AL_LOOPING, v.want.loop ? AL_TRUE : AL_FALSE);
+    // A streamed clip loops by reading its file from the start again, not on the source.
+    alSourcei(v.source, AL_LOOPING, v.want.loop && !v.feed ? AL_TRUE : AL_FALSE);
     // Negative pitch (playing backwards) is not something OpenAL does; it plays forwards.
     alSourcef(v.source, AL_PITCH, std::max(std::fabs(v.want.pitch), kMinPitch));
     alSource3f(v.source, AL_POSITION, mix.alDirection.x, mix.alDirection.y, mix.alDirection.z);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "desktop/OpenAlDevice.h"
+#include "desktop/OpenAlStreamFeed.h"
 #include "engine/audio/IAudioBackend.h"
 
 namespace smk {
@@ -23,6 +24,9 @@ public:
     using Clock = std::function<double()>;
     // The playback point is pulled back to the engine's when they drift further apart than this.
     static constexpr double kResyncSeconds = 0.25;
+    // A streamed clip is restarted from the engine's point only past this much drift (a restart
+    // refills its queue from the file).
+    static constexpr double kStreamResyncSeconds = 0.5;
     // The speed of sound that sets how strong the Doppler shift is.
     static constexpr float kSpeedOfSound = 343.3f;
     // The reference frequency of OpenAL Soft's low-pass (a high shelf): EFX's LOWPASSFREQREF.
@@ -42,6 +46,8 @@ public:
     OpenAlDevice& device() { return *device_; }
     int voiceCount() const { return static_cast<int>(voices_.size()); }
     int bufferCount() const { return static_cast<int>(buffers_.size()); }
+    // Samples held in the stream queues of the playing streamed clips.
+    int streamedSamplesHeld() const;
 
     // EFX's high-frequency gain for a low-pass at `cutoffHz`: EFX's gain is the filter's gain at
     // its 5 kHz reference, and OpenAL Soft places its low-pass corner from it, so handing it a
@@ -57,6 +63,7 @@ private:
         bool hasLastPosition = false;
         bool started = false;
         bool heard = true;  // false when OpenAL ran out of sources or the clip has no samples
+        std::unique_ptr<OpenAlStreamFeed> feed;  // for a streamed clip: its queued buffers
     };
     struct Buffer {
         std::weak_ptr<const AudioClip> clip;
@@ -67,6 +74,8 @@ private:
     void ApplyFilter(Voice& v);
     void ApplyPlayState(Voice& v);
     void Resync(Voice& v);
+    void ApplyStreamState(Voice& v, bool hold);
+    void Release(Voice& v);
     void CollectBuffers();
 
     std::unique_ptr<OpenAlDevice> device_;

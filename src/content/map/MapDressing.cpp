@@ -274,6 +274,16 @@ std::shared_ptr<Material> SurfaceLook(Engine& engine, MapSurface surface) {
     return l.grass;
 }
 
+std::vector<std::shared_ptr<Material>> FacadeLooks(Engine& engine) {
+    const Looks& l = LooksOf(engine);
+    return {l.facades[0], l.facades[1], l.facades[2]};
+}
+
+std::vector<std::shared_ptr<Material>> PavedLooks(Engine& engine) {
+    const Looks& l = LooksOf(engine);
+    return {l.asphalt, l.pavement, l.road.lanes, l.road.kerb, l.road.raceKerb, l.road.highway};
+}
+
 int Dress(Engine& e, GameObject* root, const MapData& map) {
     Engine::BuildScope scope(e);
     const Looks& looks = LooksOf(e);

@@ -5,6 +5,7 @@
 // Everything is batched (StaticBatch) into a few meshes per map cell. Seen only: the colliders stay
 // the map builder's, so the dressing never changes how a car drives.
 #include <memory>
+#include <vector>
 
 #include "content/map/MapData.h"
 
@@ -27,6 +28,10 @@ inline constexpr float kRailMaxHeight = 1.5f;  // walls up to this high are draw
 
 // The textured material of a map surface (grass, asphalt, pavement), shared by the whole map.
 std::shared_ptr<Material> SurfaceLook(Engine& engine, MapSurface surface);
+// The facade materials, in the order plaster, brick, glass (the weather lights their windows at night).
+std::vector<std::shared_ptr<Material>> FacadeLooks(Engine& engine);
+// The materials of the roads and paved ground, which the rain makes wet.
+std::vector<std::shared_ptr<Material>> PavedLooks(Engine& engine);
 // The dressing under `root`; returns the number of batched objects made (each one draw).
 int Dress(Engine& engine, GameObject* root, const MapData& map);
 

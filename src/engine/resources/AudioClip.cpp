@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "engine/resources/AudioStream.h"
+
 #define STB_VORBIS_HEADER_ONLY
 #include <stb_vorbis.h>
 
@@ -25,6 +27,25 @@ std::shared_ptr<AudioClip> AudioClip::LoadOgg(const std::string& path) {
     clip->SetSamples(std::vector<int16_t>(data, data + static_cast<size_t>(frames) * static_cast<size_t>(channels)));
     std::free(data);
     return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::OpenOggStream(const std::string& path) {
+    auto stream = AudioStream::OpenOgg(path);
+    if (!stream || stream->frequency() <= 0 || stream->channels() <= 0) return nullptr;
+    const double length = static_cast<double>(stream->lengthFrames()) / stream->frequency();
+    auto clip = std::make_shared<AudioClip>(path, length, stream->frequency(), stream->channels());
+    clip->streamPath_ = path;
+    return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::LoadOggAuto(const std::string& path) {
+    auto streamed = OpenOggStream(path);
+    if (streamed && streamed->length() > kStreamAboveSeconds) return streamed;
+    return LoadOgg(path);
+}
+
+std::unique_ptr<AudioStream> AudioClip::OpenStream() const {
+    return streamed() ? AudioStream::OpenOgg(streamPath_) : nullptr;
 }
 
 }  // namespace smk

@@ -109,7 +109,7 @@ std::shared_ptr<AudioClip> Resources::LoadAudioClip(const std::string& path) {
     if (auto c = LoadEntry(clips_, path)) return std::static_pointer_cast<AudioClip>(c);
     std::string file = FilePath(path, ".ogg");
     if (file.empty()) return nullptr;
-    auto clip = AudioClip::LoadOgg(file);
+    auto clip = AudioClip::LoadOggAuto(file);
     if (!clip) {
         log_.Warning("Sound file could not be read: " + file);
         return nullptr;
