@@ -1,6 +1,7 @@
 #include "audio/MusicManager.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/audio/AudioLowPassFilter.h"
 #include "engine/audio/AudioSource.h"
@@ -25,7 +26,8 @@ void MusicManager::Awake() {
 
 void MusicManager::Start() {
     if (duplicate_) return;
-    index = maxIndex > 0 ? engine().random().Range(0, maxIndex) : 0;
+    start_.Seed(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    index = maxIndex > 0 ? start_.Range(0, maxIndex) : 0;
     StartRoutine(Playlist());
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Random.h"
 
 namespace smk {
 
@@ -55,6 +56,9 @@ private:
     Routine FadeToZero();
     void PlayCurrent();
     bool duplicate_ = false;
+    // The first track's own draw, seeded from the clock, so the game's random sequence is the
+    // same with or without music.
+    Random start_;
 };
 
 }  // namespace smk

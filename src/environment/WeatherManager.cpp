@@ -1,5 +1,6 @@
 #include "environment/WeatherManager.h"
 
+#include <chrono>
 #include <variant>
 
 #include "core/GameplaySceneManager.h"
@@ -25,6 +26,7 @@ WeatherManager* WeatherManager::Instance = nullptr;
 
 void WeatherManager::Awake() {
     Instance = this;
+    clouds_.Seed(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     if (NetworkView* v = view.Get()) v->On(kSetupWeatherRpc, [this](const RoomRpc& rpc) { ReceiveSetupWeather(rpc); });
 }
 
@@ -121,7 +123,7 @@ void WeatherManager::ApplySky(int slot) {
     rs.skybox = Resources::Of(engine()).LoadMaterial(kSkyPathPrefix + std::to_string(slot));
     if (!rs.skybox) return;
     // Drawn on each machine for itself, so the clouds differ between players.
-    Random& r = engine().random();
+    Random& r = clouds_;
     if (rs.skybox->HasProperty("_CloudsDensity")) rs.skybox->SetFloat("_CloudsDensity", r.Range(kCloudsDensityMin, kCloudsDensityMax));
     if (rs.skybox->HasProperty("_CloudsScale")) rs.skybox->SetFloat("_CloudsScale", r.Range(kCloudsScaleMin, kCloudsScaleMax));
     if (rs.skybox->HasProperty("_timeScale")) rs.skybox->SetFloat("_timeScale", r.Range(kCloudsTimeScaleMin, kCloudsTimeScaleMax));

@@ -13,6 +13,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
+#include "engine/math/Random.h"
 #include "engine/math/Vector3.h"
 
 namespace smk {
@@ -99,6 +100,9 @@ private:
     void FinishCapture();
     bool Online() const;
 
+    // The clouds' own draws, seeded from this machine's clock: they differ between players and
+    // leave the game's own random sequence (traffic, rewards) as it would be without a sky.
+    Random clouds_;
     Ref<GameplaySceneManager> sceneManager_;
     int spawnSub_ = -1;
 };
