@@ -9,6 +9,8 @@
 #include "engine/math/Random.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/resources/Resources.h"
+#include "hud/MiniMapFollowPlayer.h"
+#include "hud/MiniMapManager.h"
 #include "vehicle/CarController.h"
 #include "vehicle/VehicleRegistry.h"
 
@@ -95,6 +97,11 @@ Routine TrafficManager::ManageSpawn() {
             if (pointer) {
                 pointer->SetActive(false);
                 if (auto* police = car->GetComponent<PoliceAI>()) police->minimapPointer = pointer;
+                // The marker follows its own police car; the mini-map draws it among the police.
+                if (auto* follow = pointer->GetComponent<MiniMapFollowPlayer>()) {
+                    follow->SetTarget(car);
+                    if (MiniMapManager::Instance) MiniMapManager::Instance->RegisterPolicePointer(follow);
+                }
             }
         }
         co_await WaitForSeconds(kSpawnInterval);

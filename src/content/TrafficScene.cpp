@@ -11,6 +11,8 @@
 #include "content/map/MapData.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/resources/Template.h"
+#include "hud/MiniMapFollowPlayer.h"
 
 namespace smk {
 
@@ -65,6 +67,12 @@ TrafficSystem* AddTraffic(Engine& e, const MapData& map) {
     manager->NumberOfPoliceVehiclesInResources = police;
     manager->TrafficVehicleContainer = e.CreateObject("TrafficVehicleContainer");
     manager->PoliceVehicleContainer = e.CreateObject("PoliceVehicleContainer");
+    // Each police car's marker on the mini-map, shown while it chases the player.
+    manager->policeMiniMapPointerTemplate = std::make_shared<Template>("PoliceMiniMapPointer", [](Engine& en, GameObject* parent) {
+        GameObject* o = en.CreateObject("PoliceMiniMapPointer", parent);
+        o->AddComponent<MiniMapFollowPlayer>()->Type = MiniMapFollowPlayer::PointerType::police;
+        return o;
+    });
     net->manager = manager;
     return net;
 }

@@ -16,6 +16,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/resources/Resources.h"
 #include "engine/store/SqliteSavedStore.h"
+#include "hud/MiniMapFollowPlayer.h"
+#include "hud/MiniMapManager.h"
 #include "menu/GameData.h"
 #include "vehicle/CarController.h"
 #include "vehicle/VehicleRegistry.h"
@@ -66,6 +68,27 @@ TEST(TrafficScene, TenTrafficAndThreePoliceCarsDriveTheLanesNearThePlayer) {
         const Vector3 p = car->transform().position();
         std::printf("police at %.1f %.1f %.1f speed %.1f top %.1f\n", p.x, p.y, p.z,
                     drive->body->velocity().Magnitude() * 3.6f, drive->Topspeed);
+    }
+}
+
+TEST(TrafficScene, EachPoliceCarHasAMiniMapMarkerShownWhileItChases) {
+    Drive d;
+    d.Seconds(12.0);
+    ASSERT_NE(d.Car(), nullptr);
+    ASSERT_NE(MiniMapManager::Instance, nullptr);
+    TrafficManager& m = d.Manager();
+    ASSERT_EQ(m.PoliceVehiclesObjects.size(), 3u);
+    for (auto& car : m.PoliceVehiclesObjects) {
+        ASSERT_TRUE(car);
+        MiniMapFollowPlayer* marker = nullptr;
+        for (auto& p : MiniMapManager::Instance->PolicePointers)
+            if (p && p->Target.Get() == car.Get()) marker = p.Get();
+        ASSERT_NE(marker, nullptr) << car->name() << " has no marker on the mini-map";
+        EXPECT_EQ(marker->Type, MiniMapFollowPlayer::PointerType::police);
+        EXPECT_FALSE(marker->gameObject().activeSelf()) << "a patrolling police car is not marked";
+        car->GetComponent<PoliceAI>()->StartChase(&d.Car()->gameObject());
+        d.Seconds(0.1);
+        EXPECT_TRUE(marker->gameObject().activeSelf()) << "a chasing police car is marked";
     }
 }
 
