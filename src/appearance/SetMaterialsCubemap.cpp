@@ -1,7 +1,10 @@
 #include "appearance/SetMaterialsCubemap.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Engine.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "environment/WeatherManager.h"
 
 namespace smk {
 
@@ -29,6 +32,43 @@ void SetMaterialsCubemap::FindMeshrenders() {
     for (MeshRenderer* r : gameObject().GetComponentsInChildren<MeshRenderer>(true)) {
         if (!UnderNameTag(&r->gameObject(), &gameObject())) meshRenders.emplace_back(r);
     }
+}
+
+void SetMaterialsCubemap::SetMaterialCubemap() {
+    if (apply_.Running()) StopRoutine(apply_);
+    apply_ = StartRoutine(Apply());
+}
+
+Routine SetMaterialsCubemap::Apply() {
+    co_await WaitForEndOfFrame();
+    if (!IsMenu) co_await WaitForSeconds(kDriveApplyDelay);
+    SetMaterialsCubemapMobile();
+}
+
+void SetMaterialsCubemap::SetMaterialsCubemapMobile() {
+    std::shared_ptr<CubeTexture> cube = RenderSettings::Of(engine()).customReflection;
+    if (!cube) return;  // no reflection captured yet: the paint keeps what it has
+    for (MeshRenderer* r : getMeshRenders()) {
+        for (const std::shared_ptr<Material>& m : r->materials()) {
+            if (m && m->HasProperty(kCubeProperty)) m->SetCube(kCubeProperty, cube);
+        }
+    }
+}
+
+void SetMaterialsCubemap::Start() {
+    if (IsMenu) {
+        SetMaterialCubemap();
+        return;
+    }
+    if (WeatherManager* w = WeatherManager::Instance) {
+        weather_ = w;
+        weatherSub_ = w->OnWeatherChange.Subscribe([this] { SetMaterialsCubemapMobile(); });
+    }
+}
+
+void SetMaterialsCubemap::OnDestroy() {
+    if (WeatherManager* w = weather_.Get()) w->OnWeatherChange.Unsubscribe(weatherSub_);
+    weather_ = nullptr;
 }
 
 }  // namespace smk

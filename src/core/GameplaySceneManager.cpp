@@ -1,5 +1,6 @@
 #include "core/GameplaySceneManager.h"
 
+#include "appearance/SetMaterialsCubemap.h"
 #include "appearance/VehicleDirtManager.h"
 #include "core/SavedStateKeys.h"
 #include "core/SetupBehaviour.h"
@@ -113,9 +114,11 @@ void GameplaySceneManager::Spawn(bool spawnInPosition, bool closeSmartphone) {
     } else {
         SpawnSinglePlayer(p, r);
     }
-    // The stored dirt goes on once the car's paint is on (the end of this frame).
-    if (CarController* spawned = PlayerCar())
+    // The reflection and the stored dirt go on once the car's paint is on (the end of this frame).
+    if (CarController* spawned = PlayerCar()) {
+        if (auto* paint = spawned->GetComponent<SetMaterialsCubemap>()) paint->SetMaterialCubemap();
         if (auto* dirt = spawned->GetComponent<VehicleDirtManager>()) dirt->SetMaterialDirt();
+    }
     OnPlayerCarSpawn.Invoke();
     if (closeSmartphone) OnCloseSmartphone.Invoke();
     allowSpawn = true;

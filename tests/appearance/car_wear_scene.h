@@ -35,7 +35,7 @@ inline std::shared_ptr<Material> PaintMaterial() {
     return std::make_shared<Material>(std::make_shared<Shader>(
         "Paint", std::vector<ShaderProperty>{{"_Color", P::Color}, {"_DamageTex", P::Texture},
                                              {"_DamageIntensity", P::Float}, {"_DirtMap", P::Texture},
-                                             {"_DirtTex", P::Texture}, {"_DirtIntensity", P::Float}}));
+                                             {"_DirtTex", P::Texture}, {"_DirtIntensity", P::Float}, {"_Cube", P::Cube}}));
 }
 inline std::shared_ptr<Material> GlassMaterial() {
     return std::make_shared<Material>(
