@@ -28,6 +28,7 @@ constexpr int kMaxTracks = 32;
 constexpr const char* kNightWindows[] = {"Textures/FacadePlasterNight", "Textures/FacadeBrickNight",
                                          "Textures/FacadeGlassNight"};
 constexpr float kRainHeight = 14.f;   // m above the car
+constexpr float kRainStreakSeconds = 0.03f;  // a drop is drawn as the way it falls in this time
 constexpr float kLeavesHeight = 10.f;
 constexpr int kProbeResolution = 64;
 
@@ -87,6 +88,7 @@ void Rain(Engine& e, GameObject* holder, WeatherLook& look) {
     rain->main.maxParticles = 3000;
     rain->emission.rateOverTime = MinMaxCurve(2600.f);
     rain->shape.angle = 40.f;
+    rain->renderer.velocityScale = kRainStreakSeconds;
     rain->gameObject().SetActive(false);
     look.Rain = &rain->gameObject();
 }

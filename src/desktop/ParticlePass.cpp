@@ -72,8 +72,22 @@ ParticlePass::~ParticlePass() {
     glDeleteVertexArrays(1, &vao_);
 }
 
+// A moving particle's sprite lies along its motion as the viewer sees it: its long side follows
+// the velocity projected on the view plane, its short side stays the particle's size. A particle
+// moving straight at the viewer (or not at all) keeps its plain sprite.
+void ParticlePass::Stretch(const Particle& p, const Vector3& forward, float seconds, Vector3& ax, Vector3& ay,
+                           float& halfLength) {
+    const Vector3 across = p.velocity - forward * Vector3::Dot(p.velocity, forward);
+    const float speed = across.Magnitude();
+    if (speed * seconds <= p.size) return;
+    ay = across * (1.0f / speed);
+    ax = Vector3::Cross(forward, ay).Normalized();
+    halfLength = 0.5f * speed * seconds;
+}
+
 std::vector<float> ParticlePass::Quads(const ParticleSystem& system, const Quaternion& viewRotation, QuadStyle style) {
     const Vector3 right = viewRotation * Vector3::right, up = viewRotation * Vector3::up;
+    const Vector3 forward = viewRotation * Vector3::forward;
     std::vector<float> out;
     out.reserve(system.particles().size() * kVerticesPerQuad * kFloatsPerVertex);
     // Two triangles, clockwise as seen by the viewer.
@@ -89,8 +103,10 @@ std::vector<float> ParticlePass::Quads(const ParticleSystem& system, const Quate
             ax = right * cs + up * sn;
             ay = up * cs - right * sn;
         }
+        float halfLength = half;
+        if (system.renderer.velocityScale > 0.0f) Stretch(p, forward, system.renderer.velocityScale, ax, ay, halfLength);
         for (const auto& c : kCorners) {
-            const Vector3 at = p.position + ax * (c[0] * half) + ay * (c[1] * half);
+            const Vector3 at = p.position + ax * (c[0] * half) + ay * (c[1] * halfLength);
             out.insert(out.end(), {at.x, at.y, at.z, (c[0] + 1.0f) * 0.5f, (c[1] + 1.0f) * 0.5f, p.color.r, p.color.g,
                                    p.color.b, alpha});
         }

@@ -7,6 +7,8 @@
 // instead of ending in a hard line (soft particles).
 #include <vector>
 
+#include "engine/math/Vector3.h"
+
 #include "desktop/MaterialBinder.h"
 #include "desktop/ProgramLibrary.h"
 #include "desktop/RendererSettings.h"
@@ -14,6 +16,7 @@
 namespace smk {
 
 class ParticleSystem;
+struct Particle;
 
 // The scene picture's depth, for soft particles: its texture, a framebuffer with the colour
 // alone (so the depth can be read while drawing), and the picture's size.
@@ -47,6 +50,8 @@ public:
                                     QuadStyle style = QuadStyle::Plain);
 
 private:
+    static void Stretch(const Particle& p, const Vector3& forward, float seconds, Vector3& ax, Vector3& ay,
+                        float& halfLength);
     void Begin(GlProgram& p, const ViewInfo& view, const FrameLighting& lighting, const SoftDepth* soft);
     void End(const SoftDepth* soft);
 

@@ -123,6 +123,33 @@ TEST(ParticlePass, QuadsFaceTheViewer) {
     EXPECT_NEAR(Vector3::Distance(a, b), 2.f, 1e-4f);
 }
 
+// Rain is drawn along its fall: a drop crossing the view makes a quad as long as the way it falls
+// in the stretch time and as wide as its size; one falling straight at the viewer stays a sprite.
+TEST(ParticlePass, StretchedParticlesLieAlongTheirMotion) {
+    Engine e(EngineOptions{1, false});
+    GameObject* o = e.CreateObject("Rain");
+    o->transform().SetLocalEulerAngles({90.f, 0.f, 0.f});  // it emits straight down
+    auto* ps = o->AddComponent<ParticleSystem>();
+    ps->main.startSize = 0.1f;
+    ps->main.startSpeed = 20.f;
+    ps->shape.angle = 0.f;
+    ps->renderer.velocityScale = 0.05f;
+    ps->Emit(1);
+    struct Case { const char* view; Quaternion rotation; float length, width; };
+    const Case cases[] = {{"level", Quaternion::identity, 20.f * 0.05f, 0.1f},
+                          {"looking down the fall", Quaternion::Euler(90, 0, 0), 0.1f, 0.1f}};
+    for (const Case& c : cases) {
+        const auto q = ParticlePass::Quads(*ps, c.rotation);
+        ASSERT_EQ(q.size(), 6u * ParticlePass::kFloatsPerVertex) << c.view;
+        const auto corner = [&](int i) { return Vector3(q[i * 9], q[i * 9 + 1], q[i * 9 + 2]); };
+        // Corners (-1,-1), (-1,1) and (1,1): the first pair spans the length, the second the width.
+        EXPECT_NEAR(Vector3::Distance(corner(0), corner(1)), c.length, 1e-3f) << c.view;
+        EXPECT_NEAR(Vector3::Distance(corner(1), corner(2)), c.width, 1e-3f) << c.view;
+        if (c.length > c.width) {
+            EXPECT_NEAR(std::fabs((corner(1) - corner(0)).Normalized().y), 1.f, 1e-3f) << c.view;
+        }
+    }
+}
 
 // The particle pictures: solid in the middle, nothing at the edges; the puff's rim wanders (it is
 // not a disc) and the spark reaches further along its four rays than between them.

@@ -69,10 +69,18 @@ public:
         float angle = kDefaultConeAngle;
     };
 
+    struct RendererModule {
+        // 0 draws each particle as a sprite facing the camera. Above 0 the sprite is drawn along the
+        // particle's motion across the view, as long as the way it travels in this many seconds
+        // (rain reads as streaks, not as floating dots).
+        float velocityScale = 0.0f;
+    };
+
     MainModule main;
     EmissionModule emission;
     VelocityOverLifetimeModule velocityOverLifetime;
     ShapeModule shape;
+    RendererModule renderer;
     std::shared_ptr<Material> material;
 
     // withChildren: also the particle systems of the object's active descendants.
