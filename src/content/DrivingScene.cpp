@@ -4,6 +4,7 @@
 
 #include "ai/TrafficManager.h"
 #include "appearance/CarPreviewSetupperInGame.h"
+#include "content/IconArt.h"
 #include "content/HudBuilder.h"
 #include "content/OtherCarsWatch.h"
 #include "content/StuntContent.h"
@@ -85,21 +86,6 @@ GameObject* Panel(Engine& e, const char* name, GameObject* parent) {
     return g;
 }
 
-// A round badge in one colour: the drift and grip icons.
-std::shared_ptr<Texture> BadgeTexture(const char* name, const Color& c) {
-    constexpr int kSize = 32;
-    auto t = std::make_shared<Texture>(name, kSize, kSize);
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x) {
-            float dx = x - kSize / 2.f + 0.5f, dy = y - kSize / 2.f + 0.5f;
-            float r = std::sqrt(dx * dx + dy * dy) / (kSize / 2.f);
-            t->SetPixel(x, y, r <= 1.f ? (r > 0.8f ? Color::white : c) : Color::clear);
-        }
-    return t;
-}
-
-// The car tile of the drive's picker: the car's picture over its name, the grip badge, and an
-// accent frame on the car being driven. Only the tile itself catches touches.
 std::shared_ptr<Template> IconTemplate(std::shared_ptr<Texture> drift, std::shared_ptr<Texture> grip) {
     return std::make_shared<Template>("CarPreviewInGame", [drift, grip](Engine& e, GameObject* parent) {
         GameObject* tile = Panel(e, "CarIcon", parent);
@@ -165,8 +151,8 @@ void Hud(Engine& e, GameplaySceneManager& m, const MapData& map) {
     RectTransform::Of(*canvas).Stretch();
     canvas->AddComponent<Canvas>()->sortingOrder = 10;
     m.CarPreviewIconContainer = CarPickerRow(e, canvas);
-    m.gripIcons[0] = BadgeTexture("DriftIcon", Color(1.f, 0.45f, 0.1f, 1));
-    m.gripIcons[1] = BadgeTexture("GripIcon", Color(0.2f, 0.75f, 1.f, 1));
+    m.gripIcons[0] = icon_art::Badge("DriftIcon", icon_art::Glyph::Drift, Color(1.f, 0.45f, 0.1f, 1));
+    m.gripIcons[1] = icon_art::Badge("GripIcon", icon_art::Glyph::Grip, Color(0.2f, 0.75f, 1.f, 1));
     m.OriginalCarPreviewUI = IconTemplate(m.gripIcons[0], m.gripIcons[1]);
     GameObject* grip = Panel(e, "gripIcon", canvas);
     RectTransform::Of(*grip).Place({0, 1}, {0, 1}, {30, -30}, {64, 64});

@@ -7,6 +7,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "content/IconArt.h"
 #include "content/map/MapData.h"
 #include "core/ManageTrailerMode.h"
 #include "engine/audio/AudioSource.h"
@@ -37,7 +39,6 @@ constexpr int kSampleRate = 22050;
 constexpr const char* kFadeName = "Fade";
 constexpr float kChirpVolume = 9000.0f;
 constexpr float kTwoPi = 6.2831853f;
-constexpr int kIconPixels = 32;
 constexpr float kPointsFont = 56.0f;
 constexpr float kMultiplierFont = 44.0f;
 constexpr float kCoinsFont = 30.0f;
@@ -90,18 +91,6 @@ Ref<AudioSource> Source(GameObject* obj, std::shared_ptr<AudioClip> clip) {
     return s;
 }
 
-std::shared_ptr<Texture> IconTexture(const char* name, const Color& c) {
-    auto t = std::make_shared<Texture>(name, kIconPixels, kIconPixels);
-    const float half = kIconPixels / 2.0f;
-    for (int y = 0; y < kIconPixels; ++y)
-        for (int x = 0; x < kIconPixels; ++x) {
-            const float dx = x - half + 0.5f, dy = y - half + 0.5f;
-            const float r = std::sqrt(dx * dx + dy * dy) / half;
-            t->SetPixel(x, y, r <= 1.0f ? (r > 0.75f ? Color::white : c) : Color::clear);
-        }
-    return t;
-}
-
 // One animator per part of the panel, with the states the scoring plays.
 Ref<Animator> Animate(GameObject* obj, const char* name, const std::vector<AnimatorStateDef>& extra, bool blend) {
     auto controller = std::make_shared<AnimatorController>(name);
@@ -128,11 +117,13 @@ void Sounds(StuntManager& m, GameObject* obj) {
 }
 
 void Icons(StuntManager& m) {
-    m.StuntIcons = {IconTexture("StuntIconDrift", Color(1.0f, 0.45f, 0.1f, 1)),
-                    IconTexture("StuntIconSpeed", Color(0.2f, 0.7f, 1.0f, 1)),
-                    IconTexture("StuntIconAir", Color(0.5f, 1.0f, 0.4f, 1)),
-                    IconTexture("StuntIconBonus", Color(1.0f, 0.85f, 0.2f, 1)),
-                    IconTexture("StuntIconBox", Color(0.8f, 0.3f, 1.0f, 1))};
+    using icon_art::Badge;
+    using icon_art::Glyph;
+    m.StuntIcons = {Badge("StuntIconDrift", Glyph::Drift, Color(1.0f, 0.45f, 0.1f, 1)),
+                    Badge("StuntIconSpeed", Glyph::Speed, Color(0.2f, 0.6f, 1.0f, 1)),
+                    Badge("StuntIconAir", Glyph::Air, Color(0.3f, 0.8f, 0.3f, 1)),
+                    Badge("StuntIconBonus", Glyph::Bonus, Color(0.95f, 0.7f, 0.1f, 1)),
+                    Badge("StuntIconBox", Glyph::Box, Color(0.65f, 0.25f, 0.95f, 1))};
 }
 
 void PointsPanel(Engine& e, StuntManager& m, GameObject* canvas) {
