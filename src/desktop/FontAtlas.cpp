@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -89,6 +90,15 @@ std::unique_ptr<FontAtlas> FontAtlas::Build(const std::vector<uint8_t>& ttf, flo
 const Glyph& FontAtlas::Find(char32_t c) const {
     auto it = glyphs_.find(c);
     return it == glyphs_.end() ? missing_ : it->second;
+}
+
+std::string FontLibrary::FindFontFile(const std::string& assetsDir) {
+    if (!assetsDir.empty()) {
+        const std::filesystem::path own = std::filesystem::path(assetsDir) / kAssetsFontPath;
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(own, ec)) return own.string();
+    }
+    return kDefaultFontPath;
 }
 
 FontLibrary::FontLibrary(const std::string& path) {

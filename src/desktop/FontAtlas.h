@@ -49,6 +49,11 @@ public:
     static constexpr float kSizeSteps[] = {10, 13, 16, 20, 24, 30, 36, 44, 54, 66, 80, 96, 120, 144};
     static constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
+    // Where the game's own copy lies under the assets folder (packed with the browser build).
+    static constexpr const char* kAssetsFontPath = "Fonts/DejaVuSans.ttf";
+    // The font under the assets folder when it is there, else the system's.
+    static std::string FindFontFile(const std::string& assetsDir);
+
     // Reads the font file; ok() is false when it cannot be read.
     explicit FontLibrary(const std::string& path = kDefaultFontPath);
     bool ok() const { return !ttf_.empty(); }

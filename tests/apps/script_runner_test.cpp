@@ -135,5 +135,36 @@ TEST(ScriptRunner, LinesWithBytesThatAreNotUtf8GiveCleanJson) {
     }
 }
 
+// A loop that hands control back between lines (the browser's) runs the same script to the same
+// output, and a failed line ends it there with the same code.
+TEST(ScriptRunner, ALineAtATimeRunsLikeTheWholeText) {
+    const std::string scripts[] = {
+        "fps 50\nstep 10f\nexpect get time.frame == 10\nget time.frame\n",
+        "step 2f\nexpect get time.frame == 3\nstep 5f\n",
+        "step 1f\nbogus-verb\nstep 1f\n",
+    };
+    for (const std::string& text : scripts) {
+        ScriptSession whole;
+        const int wholeCode = whole.Exec(text);
+        ScriptSession stepped;
+        ASSERT_TRUE(stepped.runner.Begin(text));
+        int calls = 1;
+        while (stepped.runner.RunNextLine()) ++calls;
+        EXPECT_FALSE(stepped.runner.RunNextLine()) << "an ended script stays ended";
+        EXPECT_EQ(stepped.runner.exitCode(), wholeCode) << text;
+        EXPECT_EQ(stepped.out.str(), whole.out.str()) << text;
+        EXPECT_EQ(stepped.engine.time().frameCount(), whole.engine.time().frameCount()) << text;
+        EXPECT_GE(calls, 2) << text;
+    }
+}
+
+TEST(ScriptRunner, AScriptFileThatCannotBeReadFailsAtBegin) {
+    ScriptSession r;
+    EXPECT_FALSE(r.runner.BeginFile("/no/such/script.txt"));
+    EXPECT_FALSE(r.runner.RunNextLine());
+    EXPECT_EQ(r.runner.exitCode(), 2);
+    EXPECT_NE(r.out.str().find("cannot read script file"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace smk

@@ -10,12 +10,13 @@
 //
 // Starting a routine runs its body at once up to its first wait. A wait that begins during a pass
 // of the scheduler is first looked at on a later pass, so a routine never runs twice in one pass.
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <utility>
+
+#include "engine/core/CoroutineSupport.h"
 
 namespace smk {
 
@@ -34,21 +35,21 @@ enum class WaitKind : uint8_t {
 class Routine {
 public:
     struct promise_type;
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = co::coroutine_handle<promise_type>;
 
     struct FinalAwaiter {
         bool await_ready() const noexcept { return false; }
-        std::coroutine_handle<> await_suspend(Handle h) noexcept;
+        co::coroutine_handle<> await_suspend(Handle h) noexcept;
         void await_resume() const noexcept {}
     };
 
     struct promise_type {
         RoutineState* state = nullptr;
-        std::coroutine_handle<> continuation;
+        co::coroutine_handle<> continuation;
         std::exception_ptr error;
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
+        co::suspend_always initial_suspend() noexcept { return {}; }
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception() noexcept { error = std::current_exception(); }
@@ -74,7 +75,7 @@ public:
     // Awaiting a routine from another runs it to its end as part of the outer one.
     bool await_ready() const noexcept { return !handle_ || handle_.done(); }
     template <class P>
-    std::coroutine_handle<> await_suspend(std::coroutine_handle<P> outer) noexcept;
+    co::coroutine_handle<> await_suspend(co::coroutine_handle<P> outer) noexcept;
     void await_resume();
 
 private:
@@ -143,18 +144,18 @@ inline WaitAwaiter<WaitKind::Until> WaitWhile(std::function<bool()> pred) {
 }
 
 // ---- inline parts of Routine ----
-inline std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
+inline co::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
     auto& p = h.promise();
     if (p.continuation) {
         if (p.state) p.state->leaf = Handle::from_address(p.continuation.address());
         return p.continuation;
     }
     if (p.state) p.state->finished = true;
-    return std::noop_coroutine();
+    return co::noop_coroutine();
 }
 
 template <class P>
-std::coroutine_handle<> Routine::await_suspend(std::coroutine_handle<P> outer) noexcept {
+co::coroutine_handle<> Routine::await_suspend(co::coroutine_handle<P> outer) noexcept {
     auto& inner = handle_.promise();
     inner.state = outer.promise().state;
     inner.continuation = outer;

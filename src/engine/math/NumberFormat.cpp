@@ -1,8 +1,8 @@
 #include "engine/math/NumberFormat.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <string_view>
 
 #include "engine/math/Rounding.h"
@@ -62,10 +62,11 @@ std::string FormatN0(double value) {
     if (whole == 0.0) return "0";
     std::array<char, kDoubleDigitsCapacity> buffer{};
     const double magnitude = std::fabs(whole);
-    const auto result =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude, std::chars_format::fixed, 0);
-    return GroupDigits(std::string_view(buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data())),
-                       whole < 0.0);
+    // A whole number prints exactly with no decimals; the browser build's library has no floating
+    // to_chars, and printf gives the same digits.
+    const int length = std::snprintf(buffer.data(), buffer.size(), "%.0f", magnitude);
+    if (length <= 0 || static_cast<std::size_t>(length) >= buffer.size()) return "NaN";
+    return GroupDigits(std::string_view(buffer.data(), static_cast<std::size_t>(length)), whole < 0.0);
 }
 
 std::string FormatCounter(int value, int limit) {

@@ -69,26 +69,47 @@ bool ScriptRunner::Fail(int number, int code, const std::string& message) {
 }
 
 int ScriptRunner::RunText(const std::string& text) {
-    std::istringstream in(text);
-    std::string line;
-    int number = 0;
-    while (std::getline(in, line)) {
-        ++number;
-        if (!RunLine(number, line)) break;
-        if (engine_.quitRequested()) break;
+    Begin(text);
+    while (RunNextLine()) {
     }
     return exitCode_;
 }
 
 int ScriptRunner::RunFile(const std::string& path) {
+    if (BeginFile(path))
+        while (RunNextLine()) {
+        }
+    return exitCode_;
+}
+
+bool ScriptRunner::Begin(const std::string& text) {
+    pending_.clear();
+    next_ = 0;
+    stopped_ = false;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) pending_.push_back(line);
+    return true;
+}
+
+bool ScriptRunner::BeginFile(const std::string& path) {
     std::ifstream in(path);
     if (!in) {
+        pending_.clear();
+        stopped_ = true;
         Fail(0, 2, "cannot read script file " + path);
-        return exitCode_;
+        return false;
     }
     std::ostringstream ss;
     ss << in.rdbuf();
-    return RunText(ss.str());
+    return Begin(ss.str());
+}
+
+bool ScriptRunner::RunNextLine() {
+    if (stopped_ || next_ >= pending_.size()) return false;
+    const int number = static_cast<int>(next_) + 1;
+    const std::string& line = pending_[next_++];
+    stopped_ = !RunLine(number, line) || engine_.quitRequested();
+    return !stopped_ && next_ < pending_.size();
 }
 
 bool ScriptRunner::RunLine(int number, const std::string& line) {

@@ -37,6 +37,12 @@ public:
     // Runs every line; returns 0 when all passed, 1 on a failed expectation, 2 on a bad line.
     int RunFile(const std::string& path);
     int RunText(const std::string& text);
+    // A script run a line at a time, for a loop that hands control back between lines (the browser's
+    // frame loop): Begin takes the text, or the file (false and a failed line when it cannot be
+    // read); RunNextLine runs one line and is false once the script has ended, failed or quit.
+    bool Begin(const std::string& text);
+    bool BeginFile(const std::string& path);
+    bool RunNextLine();
     // Runs one line (1-based number for messages); false stops the script.
     bool RunLine(int number, const std::string& line);
     int exitCode() const { return exitCode_; }
@@ -56,6 +62,9 @@ private:
     std::ostream& out_;
     std::map<std::string, QueryEntry> queries_;
     std::map<std::string, CommandEntry> commands_;
+    std::vector<std::string> pending_;
+    std::size_t next_ = 0;
+    bool stopped_ = false;
     double frameSeconds_ = 1.0 / 60.0;
     int exitCode_ = 0;
 };

@@ -2,10 +2,11 @@
 
 #include <sodium.h>
 
-#include <bit>
 #include <utility>
 #include <sstream>
 #include <utility>
+
+#include "engine/math/BitCast.h"
 
 namespace smk {
 
@@ -45,7 +46,7 @@ void Guarded<T>::Store(Bits bits) const {
 
 template <typename T>
 void Guarded<T>::Set(T value) {
-    Store(std::bit_cast<Bits>(value));
+    Store(BitCast<Bits>(value));
 }
 
 template <typename T>
@@ -53,13 +54,13 @@ T Guarded<T>::Get() const {
     Bits a = Unmask(0);
     Bits b = Unmask(1);
     Bits c = Unmask(2);
-    if (a == b && b == c) return std::bit_cast<T>(a);
+    if (a == b && b == c) return BitCast<T>(a);
     // Two copies that agree hold what the game wrote; an editor changes one place at a time. With no two
     // in agreement nothing is known, and the first copy stands.
     Bits kept = (b == c) ? b : a;
     ++tamperEvents_;
     Store(kept);
-    T restored = std::bit_cast<T>(kept);
+    T restored = BitCast<T>(kept);
     if (report_) report_("Guarded value " + name_ + " was changed outside the game; restored " + Describe(restored));
     return restored;
 }

@@ -71,9 +71,32 @@ bool InstallKey::ReadExisting(const std::filesystem::path& keyFile, InstallKey& 
     return ok;
 }
 
-// Writes a fresh key to a temporary file and links it into place, so a second process starting at the
-// same moment either wins the race or reads the finished key of the winner, never a half-written one.
-bool InstallKey::CreateNew(const std::filesystem::path& keyFile, InstallKey& key, Log& log) {
+// Puts the finished temporary key file in place. A link fails when another process placed its key
+// first, and then that key is the one to use. A file system without hard links (emscripten's refuse
+// them) takes a rename instead, unless a key appeared meanwhile: a key file that exists is never
+// replaced, or the values it sealed would stop verifying.
+bool InstallKey::PlaceKeyFile(const std::filesystem::path& temp, const std::filesystem::path& keyFile,
+                              Placing placing, InstallKey& key, Log& log, std::string& failure, bool& readWinner) {
+    if (placing == Placing::Link) {
+        if (::link(temp.c_str(), keyFile.c_str()) == 0) return true;
+        if (errno == EEXIST) {
+            readWinner = true;
+            return ReadExisting(keyFile, key, log);
+        }
+    }
+    std::error_code ec;
+    if (std::filesystem::exists(keyFile, ec)) {
+        readWinner = true;
+        return ReadExisting(keyFile, key, log);
+    }
+    if (::rename(temp.c_str(), keyFile.c_str()) == 0) return true;
+    failure = ErrnoText();
+    return false;
+}
+
+// Writes a fresh key to a temporary file and then puts it in place, so a second process starting at
+// the same moment either wins the race or reads the finished key of the winner, never a half-written one.
+bool InstallKey::CreateNew(const std::filesystem::path& keyFile, InstallKey& key, Log& log, Placing placing) {
     randombytes_buf(key.bytes_.data(), key.bytes_.size());
     std::filesystem::path temp = keyFile;
     temp += ".tmp-" + std::to_string(::getpid());
@@ -85,15 +108,10 @@ bool InstallKey::CreateNew(const std::filesystem::path& keyFile, InstallKey& key
     bool ok = ::fchmod(fd, kKeyFileMode) == 0 && WriteAll(fd, key.bytes_.data(), kBytes) && ::fsync(fd) == 0;
     std::string failure = ok ? std::string() : ErrnoText();
     ::close(fd);
-    if (ok && ::link(temp.c_str(), keyFile.c_str()) != 0) {
-        ok = false;
-        failure = ErrnoText();
-        if (errno == EEXIST) {
-            ::unlink(temp.c_str());
-            return ReadExisting(keyFile, key, log);
-        }
-    }
+    bool readWinner = false;
+    if (ok) ok = PlaceKeyFile(temp, keyFile, placing, key, log, failure, readWinner);
     ::unlink(temp.c_str());
+    if (readWinner) return ok;
     if (!ok) {
         log.Warning("Saved state key file could not be written (" + failure + ")");
     } else {
@@ -125,9 +143,13 @@ bool InstallKey::LoadExisting(const std::filesystem::path& keyFile, InstallKey& 
 }
 
 InstallKey InstallKey::LoadOrCreate(const std::filesystem::path& keyFile, Log& log) {
+    return LoadOrCreate(keyFile, log, Placing::Link);
+}
+
+InstallKey InstallKey::LoadOrCreate(const std::filesystem::path& keyFile, Log& log, Placing placing) {
     InstallKey key;
     if (!EnsureSodium(log)) return key;
-    key.persistent_ = ReadExisting(keyFile, key, log) || CreateNew(keyFile, key, log);
+    key.persistent_ = ReadExisting(keyFile, key, log) || CreateNew(keyFile, key, log, placing);
     if (!key.persistent_) {
         randombytes_buf(key.bytes_.data(), key.bytes_.size());
         log.Warning("Saved state uses a key for this run only; values written now will not verify next run");

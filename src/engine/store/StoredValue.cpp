@@ -2,8 +2,9 @@
 
 #include <sodium.h>
 
-#include <bit>
 #include <utility>
+
+#include "engine/math/BitCast.h"
 
 namespace smk {
 
@@ -34,7 +35,7 @@ StoredValue StoredValue::OfInt(int value) {
 }
 
 StoredValue StoredValue::OfFloat(float value) {
-    return StoredValue(StoredType::Float, FourBytes(std::bit_cast<std::uint32_t>(value)));
+    return StoredValue(StoredType::Float, FourBytes(BitCast<std::uint32_t>(value)));
 }
 
 StoredValue StoredValue::OfString(std::string_view value) {
@@ -84,6 +85,6 @@ void StoredValue::Wipe() {
 
 int StoredValue::AsInt() const { return static_cast<int>(Bits32()); }
 
-float StoredValue::AsFloat() const { return std::bit_cast<float>(Bits32()); }
+float StoredValue::AsFloat() const { return BitCast<float>(Bits32()); }
 
 }  // namespace smk
