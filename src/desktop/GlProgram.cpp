@@ -15,8 +15,20 @@ std::string InfoLog(GLuint object, bool program) {
     return std::string(text.data());
 }
 
-GLuint Compile(GLenum stage, const std::string& source, std::string& error) {
+// Shader texts are written for OpenGL 3.3 core; on OpenGL ES their version line becomes the ES
+// one with its precisions, and nothing else changes.
+std::string ForThisGl(const std::string& source) {
+    if (!gl_api::kGlEs) return source;
+    const std::string line = gl_api::kDesktopVersionLine;
+    if (source.compare(0, line.size(), line) != 0) return source;
+    std::size_t rest = line.size();
+    if (rest < source.size() && source[rest] == '\n') ++rest;
+    return gl_api::kEsPrefix + source.substr(rest);
+}
+
+GLuint Compile(GLenum stage, const std::string& given, std::string& error) {
     GLuint s = glCreateShader(stage);
+    const std::string source = ForThisGl(given);
     const char* text = source.c_str();
     glShaderSource(s, 1, &text, nullptr);
     glCompileShader(s);

@@ -5,7 +5,7 @@
 #include <string>
 #include <unordered_map>
 
-#include <epoxy/gl.h>
+#include "desktop/GlApi.h"
 
 #include "desktop/Matrix4.h"
 #include "engine/math/Color.h"

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include <epoxy/gl.h>
+#include "desktop/GlApi.h"
 
 #include "engine/render/Mesh.h"
 

@@ -14,8 +14,8 @@
 #include <memory>
 #include <unordered_map>
 
-#include <epoxy/gl.h>
 
+#include "desktop/GlApi.h"
 #include "engine/resources/Texture.h"
 
 namespace smk {

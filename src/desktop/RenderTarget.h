@@ -2,7 +2,7 @@
 // Off-screen pictures the renderer draws into: a colour texture with a depth buffer (the scene at
 // its render scale, a camera's target texture), a depth-only texture (the sun's shadow map) and a
 // cube map with a shared depth buffer (a reflection probe's capture).
-#include <epoxy/gl.h>
+#include "desktop/GlApi.h"
 
 namespace smk {
 

@@ -1,7 +1,7 @@
 #include "desktop/SdlWindow.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "desktop/GlApi.h"
 
 namespace smk {
 
