@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <thread>
@@ -34,6 +35,9 @@ inline double ThreadCpuSeconds(std::thread& t) {
     if (pthread_getcpuclockid(t.native_handle(), &id) != 0 || clock_gettime(id, &ts) != 0) return 0.0;
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
+
+// What a car's state weighs on the wire (vehicle/CarStateCodec.h).
+inline constexpr size_t kCarStatePayloadBytes = 69;
 
 struct LoadConfig {
     uint16_t port = 0;
@@ -180,7 +184,9 @@ private:
 
     void Sample(Worker& w, const wire::State& s, int64_t now) {
         if (!measuring_) return;
-        const int sender = static_cast<int>(s.state.position.x);
+        if (s.payload.size() < sizeof(int32_t)) return;
+        int32_t sender = 0;
+        std::memcpy(&sender, s.payload.data(), sizeof sender);
         if (sender < 0 || sender >= config_.players) return;
         const int64_t sentAt = sendTimes_[static_cast<size_t>(sender) * kRing + s.sequence % kRing].load();
         ++w.received;
@@ -198,7 +204,10 @@ private:
             if (!b.ready || b.nextSendNs > now) continue;
             b.nextSendNs = now - b.nextSendNs > interval ? now + interval : b.nextSendNs + interval;
             wire::State s{config_.raw ? b.id + 1 : b.viewId, ++b.sequence, 0, {}};
-            s.state.position.x = static_cast<float>(b.id);
+            // A car state's length, the sender's id in front (the room never reads inside it).
+            s.payload.assign(kCarStatePayloadBytes, 0);
+            const int32_t id = b.id;
+            std::memcpy(s.payload.data(), &id, sizeof id);
             sendTimes_[static_cast<size_t>(b.id) * kRing + b.sequence % kRing].store(NowNs());
             Send(b, s, false);
             if (measuring_) ++w.sent;

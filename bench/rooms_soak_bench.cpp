@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -149,9 +150,9 @@ private:
         client_->SendRpc(kSceneView, "EnableOtherPlayerPointerRPC", RpcTarget::AllBuffered, {int32_t{car_}});
     }
     void Drive(double now) {
-        CarState s;
-        s.position = {static_cast<float>(now), 0.f, 0.f};
-        s.velocity = {1.f, 0.f, 0.f};
+        // A car state's length; the room carries the bytes without reading them.
+        std::array<uint8_t, 69> s{};
+        s[0] = static_cast<uint8_t>(now);
         client_->SendState(car_, s);
         if (now >= nextChat_) {
             nextChat_ = now + kChatEvery;

@@ -25,9 +25,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string dir = argv[1];
-    CarState car;
-    car.position = {1, 2, 3};
-    car.inputs.nitro = true;
+    const std::vector<uint8_t> car(69, 7);  // a car state's length; the room never reads inside it
     const std::vector<RpcValue> params{true, int32_t{7}, 1.5f, std::string("Ann"), Vector3{1, 2, 3}, Quaternion{}};
     int n = 0;
     auto c = [&](const ClientMessage& m) { Write(dir, "client" + std::to_string(n++), EncodeClient(m)); };

@@ -7,6 +7,7 @@
 #include "engine/net/rooms/RoomObjects.h"
 #include "engine/physics/Rigidbody.h"
 #include "vehicle/CarController.h"
+#include "vehicle/CarStateCodec.h"
 
 namespace smk {
 
@@ -53,7 +54,13 @@ void CarNetworkSync::StartOnline(NetworkView& view) {
             }
         });
         stateSub_ = view.stateReceived.Subscribe(
-            [this](const CarStateMessage& m) { interpolator_.Push(m, engine().time().unscaledTime()); });
+            [this](const ObjectStateMessage& m) {
+                // Another player's bytes: a state that is not a car state moves nothing.
+                if (auto state = DecodeCarState(m.payload))
+                    interpolator_.Push(m.sequence, m.sentAt, *state, engine().time().unscaledTime());
+                else
+                    ++refused_;
+            });
     }
 }
 
@@ -90,7 +97,7 @@ void CarNetworkSync::Send(CarController& car) {
     const DriverInputs& in = car.inputs();
     state.inputs = {in.throttle, in.brake, in.steer, in.handbrake, car.nitroActive()};
     state.lights = {car.lowBeamHeadLightsOn, in.brake > kPedal, car.direction() < 0};
-    if (rooms->SendState(view.viewId, state)) ++sent_;
+    if (rooms->SendState(view.viewId, EncodeCarState(state))) ++sent_;
 }
 
 void CarNetworkSync::ShowRemote(CarController& car) {

@@ -12,7 +12,7 @@
 // owner's high beams, which travel as the remote call "RPC_SetHighBeam".
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/net/rooms/SnapshotInterpolator.h"
+#include "vehicle/SnapshotInterpolator.h"
 #include "vehicle/DriverInputs.h"
 
 namespace smk {
@@ -31,6 +31,8 @@ public:
     bool isOwner() const { return owner_; }
     bool isRemote() const { return remote_; }
     int sentStates() const { return sent_; }
+    // Received states that were not a car's (malformed or not finite) and moved nothing.
+    int refusedStates() const { return refused_; }
 
     void Start() override;
     void FixedUpdate() override;
@@ -52,6 +54,7 @@ private:
     bool sentHighBeam_ = false;
     double nextSend_ = 0.0;
     int sent_ = 0;
+    int refused_ = 0;
     int stateSub_ = 0;
 };
 

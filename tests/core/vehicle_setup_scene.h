@@ -75,7 +75,7 @@ public:
     std::optional<NetworkObjectInfo> FindObject(int) const override { return std::nullopt; }
     std::vector<NetworkObjectInfo> Objects() const override { return {}; }
     bool SendRpc(int, const std::string&, RpcTarget, std::vector<RpcValue>) override { return false; }
-    bool SendState(int, const CarState&) override { return false; }
+    bool SendState(int, std::span<const uint8_t>) override { return false; }
     void Pump() override {}
 
 private:

@@ -72,7 +72,7 @@ public:
         return true;
     }
     std::optional<uint32_t> ServerTimeMs() const override { return std::nullopt; }
-    bool SendState(int, const CarState&) override { return false; }
+    bool SendState(int, std::span<const uint8_t>) override { return false; }
     void Pump() override {}
 
 private:

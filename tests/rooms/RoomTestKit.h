@@ -23,7 +23,7 @@ struct Recorder {
     std::vector<RoomRpc> rpcs;
     std::vector<std::vector<RoomInfo>> listUpdates;
     std::vector<JoinFailure> failures;
-    std::vector<CarStateMessage> states;
+    std::vector<ObjectStateMessage> states;
     std::vector<DisconnectCause> disconnects;
 
     void Attach(IRoomClient& c) {
@@ -50,7 +50,7 @@ struct Recorder {
         c.objectDestroyed.Subscribe([this](const NetworkObjectInfo& o) {
             lines.push_back("destroyed " + std::to_string(o.viewId));
         });
-        c.stateReceived.Subscribe([this](const CarStateMessage& s) { states.push_back(s); });
+        c.stateReceived.Subscribe([this](const ObjectStateMessage& s) { states.push_back(s); });
         c.sceneLoadRequested.Subscribe([this](const std::string& s) { lines.push_back("scene " + s); });
         c.disconnected.Subscribe([this](DisconnectCause d) {
             disconnects.push_back(d);

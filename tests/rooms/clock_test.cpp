@@ -52,8 +52,7 @@ TEST(RoomClock, ClientsStartedApartAgreeOnTheServersClockAndItsStamps) {
 
     ASSERT_TRUE(late->Instantiate("Cars/Sport", {}, Quaternion()));
     ASSERT_TRUE(kit.PumpUntil([&] { return early->FindObject(2001).has_value(); }));
-    CarState car;
-    car.position = {1, 2, 3};
+    const std::vector<uint8_t> car(16, 1);
     ASSERT_TRUE(late->SendState(2001, car));
     ASSERT_TRUE(kit.PumpUntil([&] { return !early.seen.states.empty(); }));
     const double stampedAt = early.seen.states.back().sentAt;

@@ -16,15 +16,11 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-CarState SampleCar() {
-    CarState c;
-    c.position = {10.5f, -2.f, 3.25f};
-    c.rotation = Quaternion(0.f, 0.7071f, 0.f, 0.7071f);
-    c.velocity = {1.f, 0.f, 30.f};
-    c.angularVelocity = {0.f, 0.5f, 0.f};
-    c.inputs = {0.8f, 0.f, -0.25f, 1.f, true};
-    c.lights = {true, false, true};
-    return c;
+// An object's state: bytes the room carries as they are (a car's are 69 long).
+Bytes SampleState() {
+    Bytes b(69);
+    for (size_t i = 0; i < b.size(); ++i) b[i] = static_cast<uint8_t>(255 - i * 3);
+    return b;
 }
 
 std::vector<RpcValue> SampleParams() {
@@ -46,7 +42,7 @@ std::vector<ClientMessage> ClientSamples() {
         Instantiate{1001, "Cars/Sport", {1, 2, 3}, Quaternion(0, 1, 0, 0), 0},
         Destroy{1001},
         Rpc{1001, "RPC_AssignPlayerName", RpcTarget::OthersBuffered, SampleParams()},
-        State{2001, 42, 123456, SampleCar()},
+        State{2001, 42, 123456, SampleState()},
         KickPlayer{2, false},
         KickPlayer{1'999'999, true},
         ClockPing{0},
@@ -72,7 +68,7 @@ std::vector<ServerMessage> ServerSamples() {
         Instantiated{1, Instantiate{1002, "Cars/Sport", {4, 5, 6}, Quaternion(), 7}},
         Destroyed{1001},
         RpcRelay{1, 1001, "KickPlayerRPC", SampleParams()},
-        StateRelay{2, State{2001, 42, 123456, SampleCar()}},
+        StateRelay{2, State{2001, 42, 123456, SampleState()}},
         SceneToLoad{"Online"},
         JoinFailed{{RoomOperation::JoinOrCreate, JoinFailReason::TooSoon, "A"}},
         JoinFailed{{RoomOperation::Join, JoinFailReason::Banned, "A"}},
@@ -122,17 +118,13 @@ TEST(RoomCodec, DecodedFieldsAreTheSentOnes) {
     EXPECT_EQ(std::get<Vector3>(r.params[4]).z, 3.f);
     EXPECT_EQ(std::get<Quaternion>(r.params[5]).w, 1.f);
 
-    auto state = DecodeServer(*EncodeServer(StateRelay{2, State{2001, 42, 123456, SampleCar()}}));
+    auto state = DecodeServer(*EncodeServer(StateRelay{2, State{2001, 42, 123456, SampleState()}}));
     ASSERT_TRUE(state);
     const auto& s = std::get<StateRelay>(*state);
     EXPECT_EQ(s.senderActor, 2);
     EXPECT_EQ(s.state.sequence, 42u);
     EXPECT_EQ(s.state.sentAtMs, 123456u);
-    EXPECT_EQ(s.state.state.position.x, 10.5f);
-    EXPECT_EQ(s.state.state.inputs.steer, -0.25f);
-    EXPECT_TRUE(s.state.state.inputs.nitro);
-    EXPECT_TRUE(s.state.state.lights.reverseLights);
-    EXPECT_FALSE(s.state.state.lights.brakeLights);
+    EXPECT_EQ(s.state.payload, SampleState());
 }
 
 TEST(RoomCodec, EveryTruncationIsRefused) {
@@ -192,7 +184,6 @@ struct Raw {
 constexpr uint8_t C(ClientType t) { return static_cast<uint8_t>(t); }
 constexpr uint8_t S(ServerType t) { return static_cast<uint8_t>(t); }
 constexpr uint32_t kNaNBits = 0x7FC00000u;
-constexpr uint32_t kInfinityBits = 0x7F800000u;
 
 TEST(RoomCodec, BrokenClientMessagesAreRefused) {
     const std::string over32(kMaxNicknameBytes + 1, 'n');
@@ -228,10 +219,10 @@ TEST(RoomCodec, BrokenClientMessagesAreRefused) {
         {"params promised, not there", Raw(C(ClientType::Rpc)).U32(1001).Text("M").U8(0).U8(20).U8(0).U8(1).bytes()},
         {"unknown param type", Raw(C(ClientType::Rpc)).U32(1001).Text("M").U8(0).U8(1).U8(6).U8(0).bytes()},
         {"NaN param", Raw(C(ClientType::Rpc)).U32(1001).Text("M").U8(0).U8(1).U8(2).F32Bits(kNaNBits).bytes()},
-        {"NaN position", Raw(C(ClientType::State)).U32(1001).U32(1).U32(1).F32Bits(kNaNBits).Floats(16).U8(0).bytes()},
-        {"infinite speed", Raw(C(ClientType::State)).U32(1001).U32(1).U32(1).Floats(7).F32Bits(kInfinityBits)
-                               .Floats(8).U8(0).bytes()},
-        {"unknown car bits", Raw(C(ClientType::State)).U32(1001).U32(1).U32(1).Floats(17).U8(0x10).bytes()},
+        {"empty state", Raw(C(ClientType::State)).U32(1001).U32(1).U32(1).U8(0).bytes()},
+        {"state over its cap", Raw(C(ClientType::State)).U32(1001).U32(1).U32(1).U8(kMaxObjectStateBytes + 1)
+                                   .Floats(33).bytes()},
+        {"state bytes promised, not there", Raw(C(ClientType::State)).U32(1001).U32(1).U32(1).U8(69).Floats(17).bytes()},
         {"trailing sender", Raw(C(ClientType::Rpc)).U32(1001).Text("M").U8(0).U8(0).U32(1).bytes()},
     };
     for (const auto& c : cases) {
@@ -247,7 +238,9 @@ TEST(RoomCodec, CapsAreExactBoundaries) {
     EXPECT_TRUE(DecodeClient(Raw(C(ClientType::JoinRoom)).Text(std::string(kMaxRoomNameBytes, 'r')).bytes()));
     EXPECT_TRUE(DecodeClient(Raw(C(ClientType::JoinRoom)).Text("Café \xF0\x9F\x9A\x97").bytes()));
     // The hand-made layouts of the refusal cases are right: with good values they decode.
-    EXPECT_TRUE(DecodeClient(Raw(C(ClientType::State)).U32(1001).U32(1).U32(1).Floats(17).U8(0x0F).bytes()));
+    EXPECT_TRUE(DecodeClient(Raw(C(ClientType::State)).U32(1001).U32(1).U32(1).U8(69).Floats(17).U8(0x0F).bytes()));
+    EXPECT_TRUE(DecodeClient(Raw(C(ClientType::State)).U32(1001).U32(1).U32(1).U8(kMaxObjectStateBytes)
+                                 .Floats(kMaxObjectStateBytes / 4).bytes()));
     EXPECT_TRUE(DecodeClient(Raw(C(ClientType::Rpc)).U32(1001).Text("M").U8(3).U8(1).U8(2).Floats(1).bytes()));
     EXPECT_TRUE(DecodeClient(Raw(C(ClientType::CreateRoom)).Text("R").U8(3).U8(64).bytes()));
     EXPECT_TRUE(DecodeServer(Raw(S(ServerType::RoomList)).U8(1).Text("A").U8(7).U8(64).U8(64).bytes()));

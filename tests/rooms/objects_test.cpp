@@ -78,15 +78,11 @@ TEST(RoomObjects, ALeavingPlayersObjectsAreDestroyedForEveryoneBeforeItsLeave) {
     EXPECT_LT(std::find(l.begin(), l.end(), "destroyed 2001"), std::find(l.begin(), l.end(), "left Go"));
 }
 
-CarState Car(float x) {
-    CarState s;
-    s.position = {x, 1.f, 2.f};
-    s.rotation = Quaternion(0.f, 0.3826834f, 0.f, 0.9238795f);
-    s.velocity = {10.f, 0.f, 0.f};
-    s.angularVelocity = {0.f, 1.f, 0.f};
-    s.inputs = {1.f, 0.f, 0.5f, 0.f, true};
-    s.lights = {true, true, false};
-    return s;
+// An object's state as its owner hands it over: the room carries these bytes untouched.
+std::vector<uint8_t> Payload(uint8_t first, size_t size = 69) {
+    std::vector<uint8_t> bytes(size);
+    for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<uint8_t>(first + i * 7);
+    return bytes;
 }
 
 TEST(RoomCarState, TheOwnersStateReachesTheOthersStampedWithItsSender) {
@@ -97,7 +93,7 @@ TEST(RoomCarState, TheOwnersStateReachesTheOthersStampedWithItsSender) {
     ASSERT_TRUE(kit.PumpUntil([&] { return viewer->FindObject(1001).has_value(); }));
     float x = 0.f;
     ASSERT_TRUE(kit.PumpUntil([&] {
-        driver->SendState(1001, Car(x += 1.f));
+        driver->SendState(1001, Payload(static_cast<uint8_t>(x += 1.f)));
         return viewer.seen.states.size() >= 3;
     }));
     const auto& got = viewer.seen.states;
@@ -105,15 +101,11 @@ TEST(RoomCarState, TheOwnersStateReachesTheOthersStampedWithItsSender) {
         EXPECT_GT(got[i].sequence, got[i - 1].sequence);
         EXPECT_GE(got[i].sentAt, got[i - 1].sentAt);
     }
-    const CarStateMessage& m = got.back();
+    const ObjectStateMessage& m = got.back();
     EXPECT_EQ(m.viewId, 1001);
     EXPECT_EQ(m.senderActor, 1);
-    EXPECT_EQ(m.state.rotation.y, 0.3826834f);
-    EXPECT_EQ(m.state.velocity.x, 10.f);
-    EXPECT_EQ(m.state.inputs.steer, 0.5f);
-    EXPECT_TRUE(m.state.inputs.nitro);
-    EXPECT_TRUE(m.state.lights.brakeLights);
-    EXPECT_FALSE(m.state.lights.reverseLights);
+    ASSERT_FALSE(m.payload.empty());
+    EXPECT_EQ(m.payload, Payload(m.payload[0])) << "the owner's bytes arrive exactly as they left";
     EXPECT_TRUE(driver.seen.states.empty()) << "the owner gets no copy of its own state";
 }
 
@@ -123,13 +115,13 @@ TEST(RoomCarState, OnlyTheOwnerSendsAStateForItsCar) {
     TestClient& faker = kit.InRoom("Faker", "Own state");
     ASSERT_TRUE(owner->Instantiate("Cars/Sport", {}, Quaternion()));
     ASSERT_TRUE(kit.PumpUntil([&] { return faker->FindObject(1001).has_value(); }));
-    EXPECT_FALSE(faker->SendState(1001, Car(1)));
-    EXPECT_FALSE(owner->SendState(9001, Car(1))) << "no such car";
-    CarState broken = Car(1);
-    broken.position.x = std::numeric_limits<float>::infinity();
-    EXPECT_FALSE(owner->SendState(1001, broken));
+    EXPECT_FALSE(faker->SendState(1001, Payload(1)));
+    EXPECT_FALSE(owner->SendState(9001, Payload(1))) << "no such car";
+    EXPECT_FALSE(owner->SendState(1001, {})) << "an empty state";
+    EXPECT_FALSE(owner->SendState(1001, Payload(1, kMaxObjectStateBytes + 1))) << "a state over the cap";
+    EXPECT_TRUE(owner->SendState(1001, Payload(1, kMaxObjectStateBytes)));
 
-    ASSERT_TRUE(faker->SendRawForTesting(*wire::EncodeClient(wire::State{1001, 1, 0, Car(666)})));
+    ASSERT_TRUE(faker->SendRawForTesting(*wire::EncodeClient(wire::State{1001, 1, 0, Payload(66)})));
     ASSERT_TRUE(kit.PumpUntil([&] { return kit.server().LogContains("car state for view 1001 owned by actor 1"); }));
     EXPECT_TRUE(owner.seen.states.empty());
 }

@@ -62,7 +62,7 @@ TEST(RoomScene, APausedQueueHoldsCallsAndDropsCarStatesUntilResumed) {
     ASSERT_TRUE(kit.PumpUntil([&] { return late.seen.Has("scene Online") && late->queuedMessages() >= 2u; }));
     EXPECT_FALSE(late.seen.Has("object 1001 Cars/Sport"));
     ASSERT_TRUE(master->SendRpc(3, "Tick", RpcTarget::Others, {}));
-    CarState car;
+    const std::vector<uint8_t> car(16, 1);
     ASSERT_TRUE(kit.PumpUntil([&] {
         master->SendState(1001, car);
         return late->queuedMessages() >= 3u && late->statesDroppedWhilePaused() >= 1u;

@@ -1,6 +1,5 @@
 #include "rooms/client/EnetRoomClient.h"
 
-#include <cmath>
 
 #include "engine/core/Log.h"
 #include "rooms/protocol/ClientCodec.h"
@@ -32,14 +31,6 @@ DisconnectCause CauseOf(uint32_t code, bool wasConnecting) {
     return wasConnecting ? DisconnectCause::ConnectFailed : DisconnectCause::ConnectionLost;
 }
 
-bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-bool Finite(const CarState& s) {
-    const auto& q = s.rotation;
-    const auto& i = s.inputs;
-    return Finite(s.position) && Finite(s.velocity) && Finite(s.angularVelocity) && std::isfinite(q.x) &&
-           std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w) && std::isfinite(i.throttle) &&
-           std::isfinite(i.brake) && std::isfinite(i.steer) && std::isfinite(i.handbrake);
-}
 }  // namespace
 
 EnetRoomClient::EnetRoomClient(RoomConnectSettings settings, Log* log, Clock clock)
@@ -202,13 +193,13 @@ bool EnetRoomClient::SendRpc(int viewId, const std::string& method, RpcTarget ta
     return Send(wire::Rpc{viewId, method, target, std::move(params)});
 }
 
-bool EnetRoomClient::SendState(int viewId, const CarState& state) {
+bool EnetRoomClient::SendState(int viewId, std::span<const uint8_t> payload) {
     if (!CanAct()) return false;
     auto object = mirror_.FindObject(viewId);
     if (!object || !object->isMine) return false;
     // Checked now rather than at the tick, so the caller learns of a state that cannot be sent.
-    if (!Finite(state)) return false;
-    states_.Set(viewId, state);
+    if (payload.empty() || payload.size() > kMaxObjectStateBytes) return false;
+    states_.Set(viewId, payload);
     return true;
 }
 
@@ -392,7 +383,8 @@ void EnetRoomClient::On(wire::StateRelay& m) {
     constexpr double kSecondsPerMs = 0.001;
     const auto& st = m.state;
     if (InRoom())
-        stateReceived.Invoke(CarStateMessage{st.viewId, m.senderActor, st.sequence, st.sentAtMs * kSecondsPerMs, st.state});
+        stateReceived.Invoke(
+            ObjectStateMessage{st.viewId, m.senderActor, st.sequence, st.sentAtMs * kSecondsPerMs, std::move(m.state.payload)});
 }
 
 void EnetRoomClient::On(wire::SceneToLoad& m) {

@@ -68,7 +68,7 @@ public:
     std::vector<NetworkObjectInfo> Objects() const override { return mirror_.Objects(); }
 
     bool SendRpc(int viewId, const std::string& method, RpcTarget target, std::vector<RpcValue> params) override;
-    bool SendState(int viewId, const CarState& state) override;
+    bool SendState(int viewId, std::span<const uint8_t> payload) override;
 
     void Pump() override;
 

@@ -2,9 +2,9 @@
 
 namespace smk {
 
-void StateOutbox::Set(int viewId, const CarState& state) {
+void StateOutbox::Set(int viewId, std::span<const uint8_t> payload) {
     Entry& e = entries_[viewId];
-    e.state = state;
+    e.payload.assign(payload.begin(), payload.end());
     e.fresh = true;
 }
 
@@ -17,7 +17,7 @@ std::vector<wire::State> StateOutbox::TakeDue(double nowSeconds, uint32_t sentAt
     for (auto& [viewId, e] : entries_) {
         if (!e.fresh) continue;
         e.fresh = false;
-        due.push_back(wire::State{viewId, ++e.sequence, sentAtMs, e.state});
+        due.push_back(wire::State{viewId, ++e.sequence, sentAtMs, e.payload});
     }
     return due;
 }

@@ -1,11 +1,11 @@
 #pragma once
-// The newest snapshot of each car the local player owns, sent at the sync rate: a car whose owner
-// asked for a send since the last tick goes out once per tick, with its own sequence number.
+// The newest state of each object the local player owns, sent at the sync rate: an object whose
+// owner asked for a send since the last tick goes out once per tick, with its own sequence number.
 #include <cstdint>
 #include <map>
 #include <vector>
 
-#include "engine/net/rooms/CarState.h"
+#include <span>
 #include "rooms/protocol/Messages.h"
 
 namespace smk {
@@ -14,7 +14,7 @@ class StateOutbox {
 public:
     static constexpr double kSendsPerSecond = 20.0;
 
-    void Set(int viewId, const CarState& state);
+    void Set(int viewId, std::span<const uint8_t> payload);
     void Forget(int viewId) { entries_.erase(viewId); }
     void Clear() { entries_.clear(); }
     // The snapshots to send at `nowSeconds` (stamped with `sentAtMs`); empty between ticks.
@@ -22,7 +22,7 @@ public:
 
 private:
     struct Entry {
-        CarState state;
+        std::vector<uint8_t> payload;
         uint32_t sequence = 0;
         bool fresh = false;
     };

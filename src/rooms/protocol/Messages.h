@@ -6,7 +6,6 @@
 #include <variant>
 #include <vector>
 
-#include "engine/net/rooms/CarState.h"
 #include "engine/net/rooms/RoomTypes.h"
 
 namespace smk::wire {
@@ -84,7 +83,7 @@ struct State {
     int viewId = 0;
     uint32_t sequence = 0;
     uint32_t sentAtMs = 0;
-    CarState state;
+    std::vector<uint8_t> payload;  // the object's own bytes, relayed untouched
 };
 
 // The master removes a member (and with `ban`, keeps it out of the room from then on).

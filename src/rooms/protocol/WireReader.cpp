@@ -129,6 +129,19 @@ std::string WireReader::Str(size_t cap) {
     return std::string(reinterpret_cast<const char*>(text.data()), text.size());
 }
 
+std::vector<uint8_t> WireReader::Bytes(size_t cap) {
+    const size_t length = U8();
+    if (error_) return {};
+    if (length == 0 || length > cap) {
+        Fail("a byte string is empty or longer than its cap");
+        return {};
+    }
+    if (!Need(length)) return {};
+    const auto bytes = bytes_.subspan(pos_, length);
+    pos_ += length;
+    return {bytes.begin(), bytes.end()};
+}
+
 size_t WireReader::CheckCount(size_t n, size_t cap, size_t minElementBytes) {
     if (error_) return 0;
     if (n > cap) {

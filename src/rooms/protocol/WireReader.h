@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
@@ -26,6 +27,8 @@ public:
     Quaternion Quat();
     // Text of at most `cap` bytes that is valid UTF-8 without control characters.
     std::string Str(size_t cap);
+    // 1 .. `cap` (at most 255) bytes that mean nothing to the room service, after a u8 length.
+    std::vector<uint8_t> Bytes(size_t cap);
     // A count of at most `cap` elements whose smallest encoding is `minElementBytes`; refused when
     // the bytes left cannot hold that many.
     size_t Count8(size_t cap, size_t minElementBytes);

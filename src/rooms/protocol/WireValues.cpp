@@ -14,12 +14,6 @@ constexpr uint8_t kRemovedBit = 1u << 2;
 constexpr uint8_t kOptionBits = kOpenBit | kVisibleBit;
 constexpr uint8_t kRecordBits = kOpenBit | kVisibleBit | kRemovedBit;
 
-constexpr uint8_t kNitroBit = 1u << 0;
-constexpr uint8_t kHeadlightsBit = 1u << 1;
-constexpr uint8_t kBrakeLightsBit = 1u << 2;
-constexpr uint8_t kReverseLightsBit = 1u << 3;
-constexpr uint8_t kCarBits = kNitroBit | kHeadlightsBit | kBrakeLightsBit | kReverseLightsBit;
-
 enum class ParamTag : uint8_t { Bool = 0, Int = 1, Float = 2, Text = 3, Vec3 = 4, Quat = 5 };
 constexpr size_t kParamMinBytes = 2;  // a tag and a flag
 
@@ -149,44 +143,11 @@ std::vector<RpcValue> ReadParams(WireReader& r) {
     return params;
 }
 
-void WriteCarState(WireWriter& w, const CarState& s) {
-    w.Vec3(s.position);
-    w.Quat(s.rotation);
-    w.Vec3(s.velocity);
-    w.Vec3(s.angularVelocity);
-    w.F32(s.inputs.throttle);
-    w.F32(s.inputs.brake);
-    w.F32(s.inputs.steer);
-    w.F32(s.inputs.handbrake);
-    w.U8(static_cast<uint8_t>((s.inputs.nitro ? kNitroBit : 0) | (s.lights.headlights ? kHeadlightsBit : 0) |
-                              (s.lights.brakeLights ? kBrakeLightsBit : 0) |
-                              (s.lights.reverseLights ? kReverseLightsBit : 0)));
-}
-
-CarState ReadCarState(WireReader& r) {
-    CarState s;
-    s.position = r.Vec3();
-    s.rotation = r.Quat();
-    s.velocity = r.Vec3();
-    s.angularVelocity = r.Vec3();
-    s.inputs.throttle = r.F32();
-    s.inputs.brake = r.F32();
-    s.inputs.steer = r.F32();
-    s.inputs.handbrake = r.F32();
-    const uint8_t bits = r.U8();
-    if (bits & ~kCarBits) r.Fail("unknown car state bits");
-    s.inputs.nitro = bits & kNitroBit;
-    s.lights.headlights = bits & kHeadlightsBit;
-    s.lights.brakeLights = bits & kBrakeLightsBit;
-    s.lights.reverseLights = bits & kReverseLightsBit;
-    return s;
-}
-
 void WriteState(WireWriter& w, const State& s) {
     WriteViewId(w, s.viewId);
     w.U32(s.sequence);
     w.U32(s.sentAtMs);
-    WriteCarState(w, s.state);
+    w.Bytes(s.payload, kMaxObjectStateBytes);
 }
 
 State ReadState(WireReader& r) {
@@ -194,7 +155,7 @@ State ReadState(WireReader& r) {
     s.viewId = ReadViewId(r);
     s.sequence = r.U32();
     s.sentAtMs = r.U32();
-    s.state = ReadCarState(r);
+    s.payload = r.Bytes(kMaxObjectStateBytes);
     return s;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Field groups that several room messages share: room options and records, view ids and actor
-// numbers, remote-call parameters, car states and networked objects.
+// numbers, remote-call parameters, object states and networked objects.
 #include <vector>
 
 #include "rooms/protocol/Messages.h"
@@ -27,9 +27,6 @@ inline constexpr size_t kPlayerRecordMinBytes = 6;
 
 void WriteParams(WireWriter& w, const std::vector<RpcValue>& params);
 std::vector<RpcValue> ReadParams(WireReader& r);
-
-void WriteCarState(WireWriter& w, const CarState& s);
-CarState ReadCarState(WireReader& r);
 
 void WriteState(WireWriter& w, const State& s);
 State ReadState(WireReader& r);

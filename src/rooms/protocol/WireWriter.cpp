@@ -47,6 +47,15 @@ void WireWriter::Str(std::string_view s, size_t cap) {
     bytes_.insert(bytes_.end(), s.begin(), s.end());
 }
 
+void WireWriter::Bytes(std::span<const uint8_t> bytes, size_t cap) {
+    if (bytes.empty() || bytes.size() > cap || bytes.size() > UINT8_MAX) {
+        ok_ = false;
+        return;
+    }
+    U8(static_cast<uint8_t>(bytes.size()));
+    bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
+}
+
 void WireWriter::Count8(size_t n, size_t cap) {
     if (n > cap || n > UINT8_MAX) ok_ = false;
     U8(static_cast<uint8_t>(n));

@@ -3,6 +3,7 @@
 // message cap, marks the writer failed; the caller then sends nothing.
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -26,6 +27,8 @@ public:
     void Quat(const Quaternion& q);
     // Length-prefixed UTF-8 text of at most `cap` bytes; text the reader would refuse is refused here.
     void Str(std::string_view s, size_t cap);
+    // A u8 length, then 1 .. `cap` bytes as they are.
+    void Bytes(std::span<const uint8_t> bytes, size_t cap);
     // A count that the reader checks against `cap`.
     void Count8(size_t n, size_t cap);
     void Count16(size_t n, size_t cap);

@@ -1,6 +1,6 @@
 #pragma once
 // The room service as the game and the vehicle package see it: connect, lobby and room list,
-// rooms with players and a master client, networked objects, remote calls, car state and a scene
+// rooms with players and a master client, networked objects, remote calls, object state and a scene
 // loaded for the whole room. Reached through the engine's services (`Get<IRoomClient>()`).
 //
 // Every callback below is raised on the engine's main thread, from Pump(), which the engine calls
@@ -9,12 +9,13 @@
 // comes later as a callback. The room state read through this interface (players, master,
 // objects) is always the state as of the last callback delivered, so a handler sees the room as
 // the server saw it when it relayed that message.
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "engine/core/Event.h"
-#include "engine/net/rooms/CarState.h"
 #include "engine/net/rooms/RoomTypes.h"
 
 namespace smk {
@@ -102,9 +103,10 @@ public:
     // until the first answer after connecting. Car states are stamped with it once it is known.
     virtual std::optional<uint32_t> ServerTimeMs() const = 0;
 
-    // ---- car state ----
-    // Owner only. Keeps the newest snapshot of the car; the client sends it at the sync rate.
-    virtual bool SendState(int viewId, const CarState& state) = 0;
+    // ---- object state ----
+    // Owner only. Keeps the newest state of the object (at most kMaxObjectStateBytes, not empty);
+    // the client sends it at the sync rate.
+    virtual bool SendState(int viewId, std::span<const uint8_t> payload) = 0;
 
     // ---- frame ----
     // Services the connection and raises the callbacks. Main thread, once per frame.
@@ -132,7 +134,7 @@ public:
     Event<const RoomRpc&> rpcReceived;
     Event<const NetworkObjectInfo&> objectInstantiated;
     Event<const NetworkObjectInfo&> objectDestroyed;
-    Event<const CarStateMessage&> stateReceived;
+    Event<const ObjectStateMessage&> stateReceived;
     Event<const std::string&> sceneLoadRequested;
     Event<DisconnectCause> disconnected;
 };

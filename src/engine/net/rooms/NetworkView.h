@@ -10,7 +10,6 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
-#include "engine/net/rooms/CarState.h"
 #include "engine/net/rooms/RoomTypes.h"
 
 namespace smk {
@@ -32,8 +31,8 @@ public:
     // Sends a call addressed to this object; false outside a room or without a room service.
     bool Rpc(const std::string& method, RpcTarget target, std::vector<RpcValue> params) const;
 
-    // Raised for each car state its owner sends (other players' cars only).
-    Event<const CarStateMessage&> stateReceived;
+    // Raised for each state its owner sends (other players' objects only), as the owner's bytes.
+    Event<const ObjectStateMessage&> stateReceived;
 
     // ---- from RoomObjects ----
     void Deliver(const RoomRpc& rpc);

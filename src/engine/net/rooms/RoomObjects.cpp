@@ -20,7 +20,7 @@ RoomObjects::RoomObjects(Engine& engine, std::shared_ptr<IRoomClient> client, Sp
     rpcSub_ = client_->rpcReceived.Subscribe([this](const RoomRpc& rpc) {
         if (auto* view = FindView(rpc.viewId)) view->Deliver(rpc);
     });
-    stateSub_ = client_->stateReceived.Subscribe([this](const CarStateMessage& m) {
+    stateSub_ = client_->stateReceived.Subscribe([this](const ObjectStateMessage& m) {
         if (auto* view = FindView(m.viewId)) view->stateReceived.Invoke(m);
     });
     sceneSub_ = client_->sceneLoadRequested.Subscribe([this](const std::string& s) { OnSceneRequested(s); });

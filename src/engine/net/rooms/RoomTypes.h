@@ -1,6 +1,7 @@
 #pragma once
 // Plain values of the room service, shared by the game code, the vehicle package and the
 // client library. Nothing here knows about the transport.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <variant>
@@ -57,6 +58,20 @@ struct NetworkObjectInfo {
     Quaternion rotation;
     int group = 0;
     bool isMine = false;
+};
+
+// A networked object's state as its owner sends it many times a second (a car's pose and pedals).
+// The room service carries the bytes untouched and unchecked: what they mean, and whether another
+// player's bytes are to be believed, is the object's own code's business.
+inline constexpr size_t kMaxObjectStateBytes = 128;
+struct ObjectStateMessage {
+    int viewId = 0;
+    int senderActor = 0;  // stamped by the server
+    uint32_t sequence = 0;
+    // When it left its owner (seconds on the server's clock once the owner synced to it, before
+    // that the owner's own); receivers compare it with other states of the same sender.
+    double sentAt = 0.0;
+    std::vector<uint8_t> payload;
 };
 
 // The parameter types a remote call may carry.

@@ -1,5 +1,6 @@
 #pragma once
-// One snapshot of a car as its owner sends it to the room, twenty times a second.
+// One snapshot of a car as its owner sends it to the room, twenty times a second. The room
+// service carries it as the bytes of CarStateCodec; only the car knows what they mean.
 #include <cstdint>
 
 #include "engine/math/Quaternion.h"
@@ -28,16 +29,6 @@ struct CarState {
     Vector3 angularVelocity;  // radians per second, world space
     CarInputs inputs;
     CarLights lights;
-};
-
-// A snapshot as it reaches another player. `sentAt` is the sender's clock (seconds) when the
-// snapshot left; receivers only compare it with other snapshots of the same sender.
-struct CarStateMessage {
-    int viewId = 0;
-    int senderActor = 0;  // stamped by the server
-    uint32_t sequence = 0;
-    double sentAt = 0.0;
-    CarState state;
 };
 
 }  // namespace smk

@@ -8,7 +8,7 @@
 #include <deque>
 #include <optional>
 
-#include "engine/net/rooms/CarState.h"
+#include "vehicle/CarState.h"
 
 namespace smk {
 
@@ -32,7 +32,6 @@ public:
     // A snapshot sent at `sentAt` (the owner's clock) that arrived at `localSeconds` (ours).
     // Snapshots older than the newest one are ignored.
     void Push(uint32_t sequence, double sentAt, const CarState& state, double localSeconds);
-    void Push(const CarStateMessage& m, double localSeconds) { Push(m.sequence, m.sentAt, m.state, localSeconds); }
     // The state to show at `localSeconds`; empty before the first snapshot.
     std::optional<Sample> SampleAt(double localSeconds) const;
     void Clear() { snapshots_.clear(); }

@@ -1,4 +1,4 @@
-#include "engine/net/rooms/SnapshotInterpolator.h"
+#include "vehicle/SnapshotInterpolator.h"
 
 #include <algorithm>
 #include <cmath>

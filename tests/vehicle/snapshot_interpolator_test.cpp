@@ -2,7 +2,7 @@
 // along its velocity for a short while when they stop, then still.
 #include <gtest/gtest.h>
 
-#include "engine/net/rooms/SnapshotInterpolator.h"
+#include "vehicle/SnapshotInterpolator.h"
 
 namespace smk {
 namespace {
