@@ -1,6 +1,5 @@
 #include "vehicle/CarStateCodec.h"
 
-#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -20,7 +19,8 @@ public:
     explicit Out(std::vector<uint8_t>& bytes) : bytes_(bytes) {}
     void F(float v) {
         if (!std::isfinite(v)) ok = false;
-        const auto u = std::bit_cast<uint32_t>(v);
+        uint32_t u = 0;
+        std::memcpy(&u, &v, sizeof u);
         for (int i = 0; i < 4; ++i) bytes_.push_back(static_cast<uint8_t>(u >> (kBitsPerByte * i)));
     }
     void V(const Vector3& v) { F(v.x); F(v.y); F(v.z); }
@@ -37,7 +37,8 @@ public:
         uint32_t u = 0;
         for (int i = 0; i < 4; ++i) u |= static_cast<uint32_t>(bytes_[pos_ + i]) << (kBitsPerByte * i);
         pos_ += 4;
-        const float v = std::bit_cast<float>(u);
+        float v = 0.f;
+        std::memcpy(&v, &u, sizeof v);
         if (!std::isfinite(v)) ok = false;
         return v;
     }

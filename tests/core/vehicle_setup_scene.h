@@ -47,6 +47,12 @@ public:
     bool IsConnected() const override { return true; }
     void SetNickname(const std::string& n) override { nick_ = n; }
     const std::string& Nickname() const override { return nick_; }
+    bool SetLocalPlayerProperties(const Properties& changes) override {
+        for (const auto& [k, v] : changes) props_[k] = v;
+        return true;
+    }
+    const Properties& LocalPlayerProperties() const override { return props_; }
+    Properties props_;
     bool JoinLobby() override { return false; }
     bool LeaveLobby() override { return false; }
     bool InLobby() const override { return false; }

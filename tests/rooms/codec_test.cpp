@@ -47,6 +47,8 @@ std::vector<ClientMessage> ClientSamples() {
         KickPlayer{1'999'999, true},
         ClockPing{0},
         ClockPing{0xFFFFFFFFu},
+        SetPlayerProperties{{{"car", std::string("Sport")}, {"level", int32_t{42}}, {"nitro", 0.5f}, {"pro", true}}},
+        SetPlayerProperties{},
     };
 }
 
@@ -75,6 +77,8 @@ std::vector<ServerMessage> ServerSamples() {
         Kicked{false},
         Kicked{true},
         ClockPong{123, 0xFFFFFFFFu},
+        PlayerPropertiesChanged{3, {{"badge", int32_t{2}}, {"car", std::string("Caf\xC3\xA9")}}},
+        PlayerPropertiesChanged{1'999'999, {}},
     };
 }
 
@@ -224,6 +228,16 @@ TEST(RoomCodec, BrokenClientMessagesAreRefused) {
                                    .Floats(33).bytes()},
         {"state bytes promised, not there", Raw(C(ClientType::State)).U32(1001).U32(1).U32(1).U8(69).Floats(17).bytes()},
         {"trailing sender", Raw(C(ClientType::Rpc)).U32(1001).Text("M").U8(0).U8(0).U32(1).bytes()},
+        {"property keys out of order",
+         Raw(C(ClientType::SetPlayerProperties)).U8(2).Text("level").U8(1).U32(1).Text("car").U8(0).U8(1).bytes()},
+        {"a property key twice",
+         Raw(C(ClientType::SetPlayerProperties)).U8(2).Text("car").U8(0).U8(1).Text("car").U8(0).U8(0).bytes()},
+        {"an empty property key", Raw(C(ClientType::SetPlayerProperties)).U8(1).Text("").U8(0).U8(1).bytes()},
+        {"a vector property", Raw(C(ClientType::SetPlayerProperties)).U8(1).Text("at").U8(4).Floats(3).bytes()},
+        {"more properties than a player holds",
+         Raw(C(ClientType::SetPlayerProperties)).U8(kMaxPlayerProperties + 1).Floats(40).bytes()},
+        {"a property text over its cap", Raw(C(ClientType::SetPlayerProperties)).U8(1).Text("car").U8(3)
+                                             .Text(std::string(kMaxPropertyTextBytes + 1, 'c')).bytes()},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -243,6 +257,12 @@ TEST(RoomCodec, CapsAreExactBoundaries) {
                                  .Floats(kMaxObjectStateBytes / 4).bytes()));
     EXPECT_TRUE(DecodeClient(Raw(C(ClientType::Rpc)).U32(1001).Text("M").U8(3).U8(1).U8(2).Floats(1).bytes()));
     EXPECT_TRUE(DecodeClient(Raw(C(ClientType::CreateRoom)).Text("R").U8(3).U8(64).bytes()));
+    EXPECT_TRUE(DecodeClient(
+        Raw(C(ClientType::SetPlayerProperties)).U8(2).Text("car").U8(0).U8(1).Text("level").U8(1).U32(1).bytes()));
+    EXPECT_TRUE(DecodeClient(Raw(C(ClientType::SetPlayerProperties)).U8(1).Text(std::string(kMaxPropertyKeyBytes, 'k'))
+                                 .U8(3).Text(std::string(kMaxPropertyTextBytes, 'c')).bytes()));
+    EXPECT_FALSE(EncodeClient(SetPlayerProperties{{{std::string(kMaxPropertyKeyBytes + 1, 'k'), true}}}));
+    EXPECT_FALSE(EncodeClient(SetPlayerProperties{{{"", true}}}));
     EXPECT_TRUE(DecodeServer(Raw(S(ServerType::RoomList)).U8(1).Text("A").U8(7).U8(64).U8(64).bytes()));
     EXPECT_FALSE(EncodeClient(SetNickname{nick32 + "n"}));
     EXPECT_FALSE(EncodeClient(JoinRoom{std::string(kMaxRoomNameBytes + 1, 'r')}));

@@ -109,6 +109,19 @@ void EnetRoomClient::SetNickname(const std::string& nickname) {
     if (IsConnected()) Send(wire::SetNickname{nickname_});
 }
 
+bool EnetRoomClient::SetLocalPlayerProperties(const Properties& changes) {
+    Properties merged = localProperties_;
+    for (const auto& [key, value] : changes) merged[key] = value;
+    if (merged.size() > kMaxPlayerProperties) return false;
+    // Encoded now, connected or not, so a key or value over its cap is refused at once.
+    wire::SetPlayerProperties m{changes};
+    if (!wire::EncodeClient(m)) return false;
+    localProperties_ = std::move(merged);
+    mirror_.SetLocalProperties(localProperties_);
+    if (IsConnected() && !changes.empty()) Send(m);
+    return true;
+}
+
 bool EnetRoomClient::JoinLobby() {
     if (!IsConnected() || InRoom() || inLobby_ || roomRequestPending_) return false;
     return Send(wire::JoinLobby{});
@@ -265,132 +278,6 @@ void EnetRoomClient::DispatchQueue() {
         queue_.pop_front();
         Dispatch(m);
     }
-}
-
-void EnetRoomClient::ForgetRoom() {
-    leaving_ = false;
-    sceneLoaded_.clear();
-    states_.Clear();
-    for (const auto& o : mirror_.Clear()) objectDestroyed.Invoke(o);
-}
-
-void EnetRoomClient::Dispatch(wire::ServerMessage& message) {
-    std::visit([this](auto& m) { On(m); }, message);
-}
-
-void EnetRoomClient::On(wire::Welcome&) {
-    if (phase_ != Phase::Introducing) return;
-    phase_ = Phase::Connected;
-    Info("Room client: connected to the room server");
-    connected.Invoke();
-}
-
-void EnetRoomClient::On(wire::LobbyJoined&) {
-    inLobby_ = true;
-    roomList_.clear();
-    joinedLobby.Invoke();
-}
-
-void EnetRoomClient::On(wire::LobbyLeft&) {
-    inLobby_ = false;
-    roomList_.clear();
-    leftLobby.Invoke();
-}
-
-void EnetRoomClient::On(wire::RoomList& m) {
-    if (!inLobby_) return;
-    for (const auto& r : m.rooms) {
-        std::erase_if(roomList_, [&](const RoomInfo& known) { return known.name == r.name; });
-        if (!r.removedFromList) roomList_.push_back(r);
-    }
-    roomListUpdated.Invoke(m.rooms);
-}
-
-void EnetRoomClient::On(wire::JoinedRoom& m) {
-    roomRequestPending_ = false;
-    inLobby_ = false;
-    roomList_.clear();
-    if (!mirror_.Enter(m)) return Fail("a joined-room message without its own players");
-    leaving_ = false;
-    sceneLoaded_.clear();
-    const RoomInfo room = *mirror_.room();
-    Info("Room client: joined room '" + room.name + "' as actor " + std::to_string(m.localActor));
-    if (m.created) createdRoom.Invoke(room);
-    joinedRoom.Invoke(room);
-}
-
-void EnetRoomClient::On(wire::JoinFailed& m) {
-    roomRequestPending_ = false;
-    Info(std::string("Room client: could not enter room '") + m.failure.roomName + "': " + ToText(m.failure.reason));
-    joinFailed.Invoke(m.failure);
-}
-
-void EnetRoomClient::On(wire::LeftRoom&) {
-    if (!InRoom()) return;
-    ForgetRoom();
-    leftRoom.Invoke();
-}
-
-void EnetRoomClient::On(wire::Kicked& m) {
-    if (!InRoom()) return;
-    Info(std::string("Room client: ") + (m.banned ? "banned" : "kicked") + " from the room by its master");
-    ForgetRoom();
-    kickedFromRoom.Invoke(m.banned);
-    leftRoom.Invoke();
-}
-
-void EnetRoomClient::On(wire::ClockPong&) {}  // read as it arrives, never queued
-
-void EnetRoomClient::On(wire::PlayerEntered& m) {
-    if (auto p = mirror_.AddPlayer(m.player)) playerEntered.Invoke(*p);
-}
-
-void EnetRoomClient::On(wire::PlayerLeft& m) {
-    std::vector<NetworkObjectInfo> objects;
-    auto player = mirror_.RemovePlayer(m.actorNumber, objects);
-    if (!player) return;
-    for (const auto& o : objects) objectDestroyed.Invoke(o);
-    playerLeft.Invoke(*player);
-}
-
-void EnetRoomClient::On(wire::MasterSwitched& m) {
-    if (auto p = mirror_.SetMaster(m.actorNumber)) masterSwitched.Invoke(*p);
-}
-
-void EnetRoomClient::On(wire::PlayerRenamed& m) {
-    if (auto p = mirror_.Rename(m.player)) playerRenamed.Invoke(*p);
-}
-
-void EnetRoomClient::On(wire::RoomProperties& m) {
-    if (!InRoom()) return;
-    mirror_.SetProperties(m.isOpen, m.isVisible);
-    roomPropertiesChanged.Invoke(*mirror_.room());
-}
-
-void EnetRoomClient::On(wire::Instantiated& m) {
-    if (InRoom()) objectInstantiated.Invoke(mirror_.AddObject(m.ownerActor, m.object));
-}
-
-void EnetRoomClient::On(wire::Destroyed& m) {
-    if (auto o = mirror_.RemoveObject(m.viewId)) objectDestroyed.Invoke(*o);
-}
-
-void EnetRoomClient::On(wire::RpcRelay& m) {
-    if (InRoom()) rpcReceived.Invoke(RoomRpc{m.viewId, std::move(m.method), std::move(m.params), m.senderActor});
-}
-
-void EnetRoomClient::On(wire::StateRelay& m) {
-    constexpr double kSecondsPerMs = 0.001;
-    const auto& st = m.state;
-    if (InRoom())
-        stateReceived.Invoke(
-            ObjectStateMessage{st.viewId, m.senderActor, st.sequence, st.sentAtMs * kSecondsPerMs, std::move(m.state.payload)});
-}
-
-void EnetRoomClient::On(wire::SceneToLoad& m) {
-    if (!InRoom()) return;
-    sceneLoaded_ = m.scene;
-    sceneLoadRequested.Invoke(m.scene);
 }
 
 }  // namespace smk

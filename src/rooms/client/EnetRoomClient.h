@@ -36,6 +36,8 @@ public:
     bool IsConnected() const override { return phase_ == Phase::Connected; }
     void SetNickname(const std::string& nickname) override;
     const std::string& Nickname() const override { return nickname_; }
+    bool SetLocalPlayerProperties(const Properties& changes) override;
+    const Properties& LocalPlayerProperties() const override { return localProperties_; }
 
     bool JoinLobby() override;
     bool LeaveLobby() override;
@@ -110,6 +112,7 @@ private:
     void On(wire::SceneToLoad& m);
     void On(wire::Kicked& m);
     void On(wire::ClockPong& m);
+    void On(wire::PlayerPropertiesChanged& m);
     void ForgetRoom();
     void Reset(DisconnectCause cause);
     void Fail(const std::string& why);
@@ -124,6 +127,7 @@ private:
     std::string receiveError_;  // the first malformed message of this pump
     Phase phase_ = Phase::Disconnected;
     std::string nickname_;
+    Properties localProperties_;
     bool inLobby_ = false;
     bool roomRequestPending_ = false;
     bool leaving_ = false;

@@ -8,7 +8,7 @@ namespace smk {
 
 bool RoomMirror::Enter(const wire::JoinedRoom& joined) {
     Clear();
-    for (const auto& p : joined.players) players_[p.actorNumber] = p.nickname;
+    for (const auto& p : joined.players) players_[p.actorNumber] = Seat{p.nickname, {}};
     if (!players_.contains(joined.localActor) || !players_.contains(joined.masterActor)) {
         players_.clear();
         return false;
@@ -32,14 +32,15 @@ std::vector<NetworkObjectInfo> RoomMirror::Clear() {
     return gone;
 }
 
-RoomPlayer RoomMirror::MakePlayer(int actor, const std::string& nickname) const {
-    return RoomPlayer{actor, nickname, actor == masterActor_, actor == localActor_};
+RoomPlayer RoomMirror::MakePlayer(int actor, const Seat& seat) const {
+    const bool local = actor == localActor_;
+    return RoomPlayer{actor, seat.nickname, actor == masterActor_, local, local ? localProperties_ : seat.properties};
 }
 
 std::vector<RoomPlayer> RoomMirror::Players() const {
     std::vector<RoomPlayer> out;
     out.reserve(players_.size());
-    for (const auto& [actor, nick] : players_) out.push_back(MakePlayer(actor, nick));
+    for (const auto& [actor, seat] : players_) out.push_back(MakePlayer(actor, seat));
     return out;
 }
 
@@ -51,9 +52,10 @@ std::optional<RoomPlayer> RoomMirror::FindPlayer(int actor) const {
 
 std::optional<RoomPlayer> RoomMirror::AddPlayer(const wire::PlayerRecord& p) {
     if (!room_) return std::nullopt;
-    players_[p.actorNumber] = p.nickname;
+    Seat& seat = players_[p.actorNumber];
+    seat.nickname = p.nickname;
     room_->playerCount = static_cast<int>(players_.size());
-    return MakePlayer(p.actorNumber, p.nickname);
+    return MakePlayer(p.actorNumber, seat);
 }
 
 std::optional<RoomPlayer> RoomMirror::RemovePlayer(int actor, std::vector<NetworkObjectInfo>& objects) {
@@ -81,8 +83,15 @@ std::optional<RoomPlayer> RoomMirror::SetMaster(int actor) {
 std::optional<RoomPlayer> RoomMirror::Rename(const wire::PlayerRecord& p) {
     auto it = players_.find(p.actorNumber);
     if (it == players_.end()) return std::nullopt;
-    it->second = p.nickname;
-    return MakePlayer(p.actorNumber, p.nickname);
+    it->second.nickname = p.nickname;
+    return MakePlayer(p.actorNumber, it->second);
+}
+
+std::optional<RoomPlayer> RoomMirror::SetPlayerProperties(int actor, Properties properties) {
+    auto it = players_.find(actor);
+    if (it == players_.end() || actor == localActor_) return std::nullopt;
+    it->second.properties = std::move(properties);
+    return MakePlayer(actor, it->second);
 }
 
 void RoomMirror::SetProperties(bool isOpen, bool isVisible) {

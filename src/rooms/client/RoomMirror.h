@@ -29,6 +29,9 @@ public:
     std::optional<RoomPlayer> RemovePlayer(int actor, std::vector<NetworkObjectInfo>& objects);
     std::optional<RoomPlayer> SetMaster(int actor);
     std::optional<RoomPlayer> Rename(const wire::PlayerRecord& p);
+    std::optional<RoomPlayer> SetPlayerProperties(int actor, Properties properties);
+    // The local player's own properties, as it set them.
+    void SetLocalProperties(const Properties& properties) { localProperties_ = properties; }
     void SetProperties(bool isOpen, bool isVisible);
 
     // ---- objects ----
@@ -40,12 +43,17 @@ public:
     std::vector<NetworkObjectInfo> Objects() const;
 
 private:
-    RoomPlayer MakePlayer(int actor, const std::string& nickname) const;
+    struct Seat {
+        std::string nickname;
+        Properties properties;
+    };
+    RoomPlayer MakePlayer(int actor, const Seat& seat) const;
 
     std::optional<RoomInfo> room_;
     int localActor_ = 0;
     int masterActor_ = 0;
-    std::map<int, std::string> players_;  // actor -> nickname
+    std::map<int, Seat> players_;  // by actor number
+    Properties localProperties_;
     std::map<int, NetworkObjectInfo> objects_;
     int lastViewIndex_ = 0;
 };

@@ -12,7 +12,7 @@ constexpr ClientType kTypes[] = {
     ClientType::CreateRoom, ClientType::JoinRoom,          ClientType::JoinOrCreateRoom, ClientType::LeaveRoom,
     ClientType::SetRoomProperties, ClientType::LoadScene,  ClientType::Instantiate, ClientType::Destroy,
     ClientType::Rpc,        ClientType::State,         ClientType::KickPlayer,
-    ClientType::ClockPing,
+    ClientType::ClockPing,  ClientType::SetPlayerProperties,
 };
 static_assert(std::size(kTypes) == std::variant_size_v<ClientMessage>);
 
@@ -51,6 +51,8 @@ void WriteBody(WireWriter& w, const ClientMessage& m) {
                 w.Bool(x.ban);
             } else if constexpr (std::is_same_v<T, ClockPing>) {
                 w.U32(x.clientMs);
+            } else if constexpr (std::is_same_v<T, SetPlayerProperties>) {
+                WriteProperties(w, x.changes, kMaxPlayerProperties);
             }
             // JoinLobby, LeaveLobby and LeaveRoom have no body.
         },
@@ -113,6 +115,7 @@ std::optional<ClientMessage> ReadBody(ClientType type, WireReader& r) {
             return k;
         }
         case ClientType::ClockPing: return ClockPing{r.U32()};
+        case ClientType::SetPlayerProperties: return SetPlayerProperties{ReadProperties(r, kMaxPlayerProperties)};
     }
     r.Fail("unknown message type");
     return std::nullopt;

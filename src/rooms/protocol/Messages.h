@@ -27,6 +27,7 @@ enum class ClientType : uint8_t {
     State = 0x0E,
     KickPlayer = 0x0F,
     ClockPing = 0x10,
+    SetPlayerProperties = 0x11,
 };
 
 enum class ServerType : uint8_t {
@@ -49,6 +50,7 @@ enum class ServerType : uint8_t {
     LoadScene = 0x51,
     Kicked = 0x52,
     ClockPong = 0x53,
+    PlayerPropertiesChanged = 0x54,
 };
 
 // ---- client to server ----
@@ -95,15 +97,20 @@ struct KickPlayer {
 // Asks the server for its clock; `clientMs` comes back with the answer.
 struct ClockPing { uint32_t clientMs = 0; };
 
+// The sender's own properties: merged into what the server keeps for it.
+struct SetPlayerProperties { Properties changes; };
+
 using ClientMessage = std::variant<Hello, SetNickname, JoinLobby, LeaveLobby, CreateRoom, JoinRoom, JoinOrCreateRoom,
                                    LeaveRoom, SetRoomProperties, LoadScene, Instantiate, Destroy, Rpc, State,
-                                   KickPlayer, ClockPing>;
+                                   KickPlayer, ClockPing, SetPlayerProperties>;
 
 // ---- server to client ----
 struct Welcome { uint16_t version = 0; };
 struct LobbyJoined {};
 struct LobbyLeft {};
 struct RoomList { std::vector<RoomInfo> rooms; };
+// A member as the others see it. Its properties follow in their own message
+// (PlayerPropertiesChanged), so a full room's player list still fits one message.
 struct PlayerRecord {
     int actorNumber = 0;
     std::string nickname;
@@ -146,8 +153,15 @@ struct ClockPong {
     uint32_t serverMs = 0;
 };
 
+// A member's whole set of properties after it changed them.
+struct PlayerPropertiesChanged {
+    int actorNumber = 0;
+    Properties properties;
+};
+
 using ServerMessage = std::variant<Welcome, LobbyJoined, LobbyLeft, RoomList, JoinedRoom, JoinFailed, LeftRoom,
                                    PlayerEntered, PlayerLeft, MasterSwitched, PlayerRenamed, RoomProperties,
-                                   Instantiated, Destroyed, RpcRelay, StateRelay, SceneToLoad, Kicked, ClockPong>;
+                                   Instantiated, Destroyed, RpcRelay, StateRelay, SceneToLoad, Kicked, ClockPong,
+                                   PlayerPropertiesChanged>;
 
 }  // namespace smk::wire

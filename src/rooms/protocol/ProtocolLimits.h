@@ -8,7 +8,8 @@ namespace smk::wire {
 
 // 2: join failures "too soon" and "banned", the master's KickPlayer and the Kicked notice.
 // 3: the server's clock (ClockPing, ClockPong).
-// 4: object states are the owner's own bytes (a car's layout belongs to the car, not the room).
+// 4: object states are the owner's own bytes (a car's layout belongs to the car, not the room);
+//    players' own properties (SetPlayerProperties, PlayerPropertiesChanged).
 inline constexpr uint16_t kProtocolVersion = 4;
 
 // ENet channels: control messages, remote calls and objects share the reliable ordered channel,

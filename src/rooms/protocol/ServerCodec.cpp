@@ -11,7 +11,7 @@ constexpr ServerType kTypes[] = {
     ServerType::JoinedRoom,     ServerType::JoinFailed,    ServerType::LeftRoom,      ServerType::PlayerEntered,
     ServerType::PlayerLeft,     ServerType::MasterSwitched, ServerType::PlayerRenamed, ServerType::RoomProperties,
     ServerType::Instantiated,   ServerType::Destroyed,     ServerType::RpcRelay,      ServerType::StateRelay,
-    ServerType::LoadScene,      ServerType::Kicked,        ServerType::ClockPong,
+    ServerType::LoadScene,      ServerType::Kicked,        ServerType::ClockPong,     ServerType::PlayerPropertiesChanged,
 };
 static_assert(std::size(kTypes) == std::variant_size_v<ServerMessage>);
 
@@ -84,6 +84,9 @@ void WriteBody(WireWriter& w, const ServerMessage& m) {
             } else if constexpr (std::is_same_v<T, ClockPong>) {
                 w.U32(x.clientMs);
                 w.U32(x.serverMs);
+            } else if constexpr (std::is_same_v<T, PlayerPropertiesChanged>) {
+                WriteActor(w, x.actorNumber);
+                WriteProperties(w, x.properties, kMaxPlayerProperties);
             }
             // LobbyJoined, LobbyLeft and LeftRoom have no body.
         },
@@ -158,6 +161,12 @@ std::optional<ServerMessage> ReadBody(ServerType type, WireReader& r) {
             ClockPong p;
             p.clientMs = r.U32();
             p.serverMs = r.U32();
+            return p;
+        }
+        case ServerType::PlayerPropertiesChanged: {
+            PlayerPropertiesChanged p;
+            p.actorNumber = ReadActor(r);
+            p.properties = ReadProperties(r, kMaxPlayerProperties);
             return p;
         }
     }

@@ -95,6 +95,49 @@ RoomInfo ReadRoomRecord(WireReader& r) {
     return room;
 }
 
+void WriteProperties(WireWriter& w, const Properties& props, size_t cap) {
+    w.Count8(props.size(), cap);
+    for (const auto& [key, value] : props) {
+        if (key.empty()) w.Fail();
+        w.Str(key, kMaxPropertyKeyBytes);
+        w.U8(static_cast<uint8_t>(value.index()));
+        std::visit(
+            [&w](const auto& x) {
+                using T = std::decay_t<decltype(x)>;
+                if constexpr (std::is_same_v<T, bool>) w.Bool(x);
+                else if constexpr (std::is_same_v<T, int32_t>) w.I32(x);
+                else if constexpr (std::is_same_v<T, float>) w.F32(x);
+                else w.Str(x, kMaxPropertyTextBytes);
+            },
+            value);
+    }
+}
+
+Properties ReadProperties(WireReader& r, size_t cap) {
+    constexpr size_t kPropertyMinBytes = 5;  // a one-byte key, a tag and a bool
+    const size_t n = r.Count8(cap, kPropertyMinBytes);
+    Properties props;
+    std::string last;
+    for (size_t i = 0; i < n && r.ok(); ++i) {
+        std::string key = r.Str(kMaxPropertyKeyBytes);
+        if (r.ok() && (key.empty() || (i > 0 && !(last < key)))) {
+            r.Fail("property keys empty, repeated or out of order");
+            break;
+        }
+        PropertyValue value;
+        switch (static_cast<ParamTag>(r.U8())) {
+            case ParamTag::Bool: value = r.Bool(); break;
+            case ParamTag::Int: value = r.I32(); break;
+            case ParamTag::Float: value = r.F32(); break;
+            case ParamTag::Text: value = r.Str(kMaxPropertyTextBytes); break;
+            default: r.Fail("unknown property type"); break;
+        }
+        last = key;
+        props.emplace(std::move(key), std::move(value));
+    }
+    return props;
+}
+
 void WritePlayer(WireWriter& w, const PlayerRecord& p) {
     WriteActor(w, p.actorNumber);
     w.Str(p.nickname, kMaxNicknameBytes);

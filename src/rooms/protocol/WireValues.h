@@ -21,6 +21,10 @@ void WriteRoomRecord(WireWriter& w, const RoomInfo& room);
 RoomInfo ReadRoomRecord(WireReader& r);
 inline constexpr size_t kRoomRecordMinBytes = 5;
 
+// Keys in ascending byte order, each once: one set has one encoding.
+void WriteProperties(WireWriter& w, const Properties& props, size_t cap);
+Properties ReadProperties(WireReader& r, size_t cap);
+
 void WritePlayer(WireWriter& w, const PlayerRecord& p);
 PlayerRecord ReadPlayer(WireReader& r);
 inline constexpr size_t kPlayerRecordMinBytes = 6;

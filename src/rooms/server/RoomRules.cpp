@@ -66,6 +66,7 @@ RoomRules::Outcome RoomRules::Handle(ServerSession& s, wire::ClientMessage& m) {
                 out_.Send(s, wire::ClockPong{x.clientMs, ClockMs(s.now)});
                 return Outcome::Keep();
             },
+            [&](wire::SetPlayerProperties& x) { OnPlayerProperties(s, x); return Outcome::Keep(); },
         },
         m);
 }
@@ -87,6 +88,33 @@ void RoomRules::OnNickname(ServerSession& s, const wire::SetNickname& m) {
     s.nickname = ShownNickname(m.nickname, s);
     if (!s.room) return;
     if (auto bytes = out_.Encode(wire::PlayerRenamed{{s.actor, s.nickname}})) out_.ToRoom(*s.room, *bytes, nullptr);
+}
+
+void RoomRules::OnPlayerProperties(ServerSession& s, const wire::SetPlayerProperties& m) {
+    Properties merged = s.properties;
+    for (const auto& [key, value] : m.changes) merged[key] = value;
+    if (merged.size() > kMaxPlayerProperties) return LogRefusal(log_, s, "more player properties than one may hold");
+    s.properties = std::move(merged);
+    // The room hears of it at the next flush: a player changing its properties in a loop costs
+    // its room one message per flush, not one per change.
+    if (!s.room || s.propertiesDirty) return;
+    s.propertiesDirty = true;
+    propertiesDirty_.push_back(&s);
+}
+
+void RoomRules::ForgetPropertyChange(ServerSession& s) {
+    if (!s.propertiesDirty) return;
+    s.propertiesDirty = false;
+    std::erase(propertiesDirty_, &s);
+}
+
+void RoomRules::FlushPlayerProperties() {
+    for (ServerSession* s : std::exchange(propertiesDirty_, {})) {
+        s->propertiesDirty = false;
+        if (!s->room) continue;
+        if (auto bytes = out_.Encode(wire::PlayerPropertiesChanged{s->actor, s->properties}))
+            out_.ToRoom(*s->room, *bytes, s);
+    }
 }
 
 void RoomRules::OnJoinLobby(ServerSession& s) {
@@ -155,7 +183,19 @@ void RoomRules::EnterRoom(ServerSession& s, ServerRoom& room, bool created) {
         out_.SendBytes(s, *bytes);
         s.replies.Spend(bytes->size());
     }
+    // Each member's properties in a message of their own, so a full room's list still fits one.
+    for (const auto& m : room.members()) {
+        if (m.session == &s || m.session->properties.empty()) continue;
+        if (auto bytes = out_.Encode(wire::PlayerPropertiesChanged{m.actor, m.session->properties})) {
+            out_.SendBytes(s, *bytes);
+            s.replies.Spend(bytes->size());
+        }
+    }
     if (auto bytes = out_.Encode(wire::PlayerEntered{{s.actor, s.nickname}})) out_.ToRoom(room, *bytes, &s);
+    if (!s.properties.empty()) {
+        if (auto bytes = out_.Encode(wire::PlayerPropertiesChanged{s.actor, s.properties}))
+            out_.ToRoom(room, *bytes, &s);
+    }
     if (!room.scene.empty()) {
         s.sceneSent = room.scene;
         out_.Send(s, wire::SceneToLoad{room.scene});
@@ -172,6 +212,7 @@ void RoomRules::LeaveRoom(ServerSession& s, const std::optional<wire::ServerMess
     const bool wasMaster = room.master() == actor;
     room.RemoveMember(actor);
     room.RemoveEverythingOf(actor);
+    ForgetPropertyChange(s);
     s.room = nullptr;
     s.actor = 0;
     s.sceneSent.clear();

@@ -36,6 +36,8 @@ public:
     void Leave(ServerSession& s);
     // Sends the room list changes gathered since the last flush, and the whole lists that waited.
     void FlushLobby(double now);
+    // Tells the members of each room the properties its players changed since the last flush.
+    void FlushPlayerProperties();
 
     size_t roomCount() const { return rooms_.size(); }
     size_t bufferedTotal() const;
@@ -50,6 +52,8 @@ private:
     void OnRoomRequest(ServerSession& s, RoomOperation op, const std::string& name, const RoomOptions& options);
     void OnRoomProperties(ServerSession& s, const wire::SetRoomProperties& m);
     void OnKick(ServerSession& s, const wire::KickPlayer& m);
+    void OnPlayerProperties(ServerSession& s, const wire::SetPlayerProperties& m);
+    void ForgetPropertyChange(ServerSession& s);
     uint32_t ClockMs(double now) const;
 
     ServerRoom* MakeRoom(const std::string& name, const RoomOptions& options);
@@ -69,6 +73,8 @@ private:
     std::vector<ServerRoom*> creationOrder_;
     // Names of deleted rooms that the lobby still shows until the next flush.
     std::unordered_set<std::string> removedListed_;
+    // Members whose property changes the room has not heard yet, in the order they changed.
+    std::vector<ServerSession*> propertiesDirty_;
     RoomLobby lobby_;
     RoomRelay relay_;
 };

@@ -213,6 +213,7 @@ void RoomServer::Housekeeping(bool force) {
     if (force || now - lastLobbyFlush_ >= config_.lobbyUpdateIntervalMs / 1000.0) {
         lastLobbyFlush_ = now;
         rules_.FlushLobby(now);
+        rules_.FlushPlayerProperties();
     }
     if (!force && now - lastHousekeeping_ < kHousekeepingSeconds) return;
     lastHousekeeping_ = now;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/net/rooms/RoomTypes.h"
 #include "rooms/server/RateLimiter.h"
 
 namespace smk {
@@ -33,6 +34,9 @@ struct ServerSession {
     bool introduced = false;  // Hello received
     bool closing = false;     // being disconnected; further messages are ignored
     std::string nickname;
+    // The player's own properties, and whether the members of its room have yet to hear of a change.
+    Properties properties;
+    bool propertiesDirty = false;
     bool inLobby = false;
     bool listPending = false;  // in the lobby, the whole list not sent yet (cooldown or allowance)
     ServerRoom* room = nullptr;

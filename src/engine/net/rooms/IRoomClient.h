@@ -38,6 +38,15 @@ public:
     // never gave one "Player N".
     virtual void SetNickname(const std::string& nickname) = 0;
     virtual const std::string& Nickname() const = 0;
+    // Merges `changes` into the local player's properties (its level, its car...). The server keeps
+    // them for this connection: the members of every room the player is in see them in
+    // `RoomPlayer::properties` (a joiner with the room's players, members through
+    // `playerPropertiesChanged`, at most ten times a second). Only the player itself sets them.
+    // Works before connecting too (they are sent once connected). False, and nothing changes, when
+    // a key is empty or over kMaxPropertyKeyBytes, a text over kMaxPropertyTextBytes, a number not
+    // finite, or the merged set would hold more than kMaxPlayerProperties keys.
+    virtual bool SetLocalPlayerProperties(const Properties& changes) = 0;
+    virtual const Properties& LocalPlayerProperties() const = 0;
 
     // ---- lobby ----
     virtual bool JoinLobby() = 0;
@@ -130,6 +139,8 @@ public:
     Event<const RoomPlayer&> playerLeft;
     Event<const RoomPlayer&> masterSwitched;
     Event<const RoomPlayer&> playerRenamed;
+    // Another member's properties changed; the player carries the whole new set.
+    Event<const RoomPlayer&> playerPropertiesChanged;
     Event<const RoomInfo&> roomPropertiesChanged;
     Event<const RoomRpc&> rpcReceived;
     Event<const NetworkObjectInfo&> objectInstantiated;

@@ -3,6 +3,7 @@
 // client library. Nothing here knows about the transport.
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <variant>
 #include <vector>
@@ -38,6 +39,23 @@ struct RoomInfo {
     bool removedFromList = false;
 };
 
+// A typed value of a player's (or a room's) properties, and a set of them by key. The server keeps
+// them and hands them to everyone who needs them, so they stay small: a key is 1..32 bytes of
+// text, a text value at most 64 bytes.
+using PropertyValue = std::variant<bool, int32_t, float, std::string>;
+using Properties = std::map<std::string, PropertyValue>;
+inline constexpr size_t kMaxPropertyKeyBytes = 32;
+inline constexpr size_t kMaxPropertyTextBytes = 64;
+// Keys a player may hold at once.
+inline constexpr size_t kMaxPlayerProperties = 16;
+// The keys this game gives its player: the name tags and the player list read them.
+namespace player_keys {
+inline constexpr const char* kLevel = "level";        // int32: the player's level
+inline constexpr const char* kCar = "car";            // text: the catalogue name of the player's car
+inline constexpr const char* kBadge = "badge";        // int32: the name tag's badge
+inline constexpr const char* kPlatform = "platform";  // int32: the name tag's platform icon
+}  // namespace player_keys
+
 // A member of the current room. Actor numbers start at 1 in every room and count up; a room that
 // lives long enough to run out of numbers reuses the lowest free one. The master client is the
 // member who has been in the room longest (the lowest actor number until numbers wrap).
@@ -46,6 +64,8 @@ struct RoomPlayer {
     std::string nickname;
     bool isMasterClient = false;
     bool isLocal = false;
+    // What the player set for itself (SetLocalPlayerProperties), as the server keeps it.
+    Properties properties;
 };
 
 // A networked object: built from a template on every machine of the room, owned by the player
