@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/CarShopPanel.h"
+#include "content/MysteryBoxPanel.h"
 #include "content/WeatherContent.h"
 
 #include "camera/CarViewOrbit.h"
@@ -57,15 +58,12 @@ constexpr Color kBadge{0.85f, 0.12f, 0.12f, 1.0f};
 constexpr Color kGlowColour{1.0f, 0.85f, 0.45f, 0.0f};
 constexpr Color kGround{0.16f, 0.17f, 0.19f, 1.0f};
 constexpr Color kStand{0.3f, 0.31f, 0.34f, 1.0f};
-constexpr Color kBoxColour{0.95f, 0.7f, 0.15f, 1.0f};
 // The car shop eases the camera to each car's field of view (about 30 degrees); the poses were
 // framed for 40, so they stand this much farther from what they look at.
 constexpr float kCameraFov = 30.0f;
 constexpr float kPoseDistanceScale = 1.35f;
 constexpr float kBoxSize = 0.9f;
 constexpr const char* kGarageModel = "Models/World/Garage";
-constexpr const char* kBoxModel = "Models/World/MysteryBox";
-constexpr float kBoxModelCentre = 0.8f;  // the box model floats at this height
 constexpr float kPanelButtonWidth = 340.0f;
 constexpr float kButtonHeight = 72.0f;
 // A panel's way back sits bottom left, its own action bottom right.
@@ -194,17 +192,7 @@ void BuildWorld(Builder& b) {
     pivot->transform().SetPosition(kCarCentre);
     b.orbit->orbitCameraPivot = pivot;
 
-    GameObject* box = e.CreateObject("MisteryBoxContainer");
-    box->transform().SetPosition(kBoxPlace);
-    if (auto model = Resources::Of(e).LoadModel(kBoxModel)) {
-        GameObject* look = ModelLibrary::Of(e).Instantiate(model, box);
-        look->transform().SetLocalScale(Vector3::one * kBoxSize);
-        look->transform().SetLocalPosition({0.0f, -kBoxModelCentre * kBoxSize, 0.0f});
-    } else {
-        AddMesh(e, box, ProceduralMesh::Box({kBoxSize, kBoxSize, kBoxSize}), kBoxColour);
-    }
-    b.menu->MisteryBoxContainer = box;
-    b.menu->misteryBoxEffect = Effect(e, box, "misteryBoxEffect", Vector3::zero, true);
+    MysteryBoxPanel::BuildStand(e, *b.menu, kBoxPlace, kBoxSize);
     b.menu->newLevelParticles = Effect(e, nullptr, "newLevelParticles", {0.0f, 2.2f, 0.0f}, false);
 }
 
@@ -389,10 +377,7 @@ void BuildPanels(Builder& b, GameObject* canvas) {
     m.CarCustomizationPanel =
         b.Placeholder(canvas, "CarCustomizationPanel", Line::Customize, Line::PaintAndFinish, false);
     BuildCredits(b, canvas);
-    GameObject* boxes = b.Placeholder(canvas, "MisteryBoxPanel", Line::MysteryBox, Line::OpenABox, false);
-    m.MisteryBoxPanel = boxes;
-    m.MisteryBoxCurrencyText = W::Label(b.e, boxes, "MisteryBoxCurrencyText", {}, {W::kTopRight, {-40, -40}, {520, 70}},
-                                        W::kTitleSize, TextAnchor::MiddleRight);
+    MysteryBoxPanel::BuildPanel(b.e, m, *b.words, canvas);
     BuildReview(b, canvas);
     m.LeaderboardPanel = b.Placeholder(canvas, "LeaderboardPanel", Line::Leaderboard, Line::OnlineRanking, true);
     BuildLevelUpPanel(b, canvas);
@@ -421,6 +406,7 @@ void BuildMenu(Engine& e) {
     menu->Source = source;
     menu->Clips = MenuSounds::MenuClips();
     menu->MisteryBoxRewardLine = Line::MysteryBox;
+    MysteryBoxPanel::LoadContents(e, *menu);
     poses->Source = source;
     poses->Clips = MenuSounds::TransitionClips();
     menu->CameraPositions = poses;

@@ -242,18 +242,6 @@ void MainMenuManager::OpenReviewPanel(int cause) {
     ShowPanel(ReviewPanel.Get(), MenuCameraPositions::Review, true);
 }
 
-void MainMenuManager::OpenMisteryBoxPanel() {
-    if (PlayerMisteryBox.Get() <= 0) {
-        PlayMenuSound(kSoundRefused);
-        return;
-    }
-    PlayMenuSound(kSoundGuardedPanel);
-    ShowPanel(MisteryBoxPanel.Get(), MenuCameraPositions::MisteryBox);
-    UpdatePlayerMisteryBox();
-    EnableDisableMisteryBox(true);
-    if (ParticleSystem* fx = misteryBoxEffect.Get()) fx->Play();
-}
-
 void MainMenuManager::OpenLeaderboard() {
     if (!InternetConnectionActive) {
         PlayMenuSound(kSoundRefused);
@@ -363,6 +351,7 @@ void MainMenuManager::Publish() {
     in.Publish("menu.levelUpRunning", this, [this] { return InspectValue(levelUpRunning()); });
     in.Publish("menu.levelUpCoins", this, [this] { return InspectValue(LL{lastLevelUpCoins_}); });
     in.Publish("menu.lastSound", this, [this] { return InspectValue(LL{lastMenuSound_}); });
+    PublishMisteryBox();
 }
 
 void MainMenuManager::PlayMenuSound(int i) {

@@ -19,10 +19,12 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/store/Guarded.h"
+#include "menu/MisteryBoxContent.h"
 
 namespace smk {
 
 class AudioClip;
+class Animator;
 class AudioSource;
 class GameObject;
 class Image;
@@ -86,6 +88,27 @@ public:
     Ref<Text> MisteryBoxAmounttext, MisteryBoxCurrencyText;
     Ref<GameObject> MisteryBoxContainer;
     Ref<ParticleSystem> misteryBoxEffect;
+    // The opening of a box (MisteryBoxOpening.cpp): where the drawn content is shown, the open
+    // button, the panel's top bar, the prompt, the box's animation, and the content table.
+    using MisteryBoxContentType = smk::MisteryBoxContentType;
+    using MisteryBoxContent = smk::MisteryBoxContent;
+    static constexpr const char* kOpeningMisteryBoxState = "OpeningMisteryBox";
+    static constexpr const char* kMisteryBoxIdleState = "MisteryBoxIdle";
+    static constexpr double kMisteryBoxRevealSeconds = 5.0;
+    Ref<GameObject> MisteryBoxContentInstancePoint;
+    Ref<GameObject> OpenMisteryBoxButton;
+    Ref<Image> OpenMisteryBoxButtonImage;
+    Ref<GameObject> MisteryBoxTopUI;
+    Ref<GameObject> MisteryBoxPromptPanel;
+    Ref<Image> MisteryBoxPromptPanelIcon;
+    Ref<GameObject> MisteryBoxPromptDescriptionPanel;
+    Ref<Text> MisteryBoxDescriptionTextPromptPanel;
+    Ref<Animator> MisteryBoxAnimator;
+    std::vector<MisteryBoxContent> MisteryBoxContents;
+    // The entry drawn last (an index into MisteryBoxContents, -1 when none waits for acceptance)
+    // and the preview shown for it.
+    int MisteryBoxSelectedContent = -1;
+    Ref<GameObject> MisteryBoxContentPreview;
 
     // ---- sound, effects, camera ----
     Ref<AudioSource> Source;
@@ -145,6 +168,13 @@ public:
     void OpenIncreasedLevelAnimationPanel();
     void CloseAllUI();
     void EnableDisableMisteryBox(bool b);
+    // Bound to OpenMisteryBoxButton: uses one box up and starts its opening.
+    void OpenMisteryBox();
+    // Bound to the prompt's button: gives the drawn content.
+    void AcceptMisteryBoxContent();
+    // An index into `weights` drawn by weight with the engine's generator, or -1.
+    int GetRandomWeightedIndex(const std::vector<float>& weights);
+    bool misteryBoxOpening() const { return misteryBoxRoutine_.Running(); }
     // The panel shown last by a panel operation (empty after CloseAllUI).
     std::string shownPanel() const;
 
@@ -168,6 +198,7 @@ private:
     void ConnectionChecked(bool online);
     void SaveLastScene();
     void Publish();
+    void PublishMisteryBox();
     ISavedStore* store() const;
 
     // The balance as the menu shows it: set from the wallet at every change and reload (it keeps
@@ -179,6 +210,10 @@ private:
     std::string playerName;
     Ref<GameObject> shownPanel_;
     RoutineHandle levelUpRoutine_;
+    RoutineHandle misteryBoxRoutine_;
+    Routine OpeningMisteryBox();
+    void ShowMisteryBoxPrompt(const MisteryBoxContent& content);
+    void DimOpenMisteryBoxButton();
     std::int64_t lastLevelUpCoins_ = 0;
     int lastMenuSound_ = -1;
     int quitSubscription_ = 0;
