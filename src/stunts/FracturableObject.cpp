@@ -38,7 +38,7 @@ void FracturableObject::Fracture(const Vector3& direction, const Vector3& point,
             Loosen(origin, force, radius);
             break;
         case breakType::Collectible:
-            if (IsLocalPlayerCar(origin, Online())) {
+            if (IsLocalPlayerCar(origin, IsMultiplayer)) {
                 Shatter(direction, point);
                 Hide();
             }
@@ -57,9 +57,8 @@ bool FracturableObject::IsLocalPlayerCar(const GameObject* origin, bool online) 
     return car && !car->gameObject().GetComponent<CarAIDriver>();
 }
 
-bool FracturableObject::Online() const {
-    const GameplaySceneManager* scene = GameplaySceneManager::Instance;
-    return scene && scene->IsMultiplayerEnabled;
+void FracturableObject::Start() {
+    if (const GameplaySceneManager* scene = GameplaySceneManager::Instance) IsMultiplayer = scene->IsMultiplayerEnabled;
 }
 
 void FracturableObject::Shatter(const Vector3& direction, const Vector3& point) {
@@ -97,7 +96,13 @@ void FracturableObject::Explode(Chain& chain) {
 void FracturableObject::Loosen(const GameObject* origin, float force, float radius) {
     Rigidbody* body = GetComponent<Rigidbody>();
     if (!body) return;
-    body->SetKinematic(false);
+    if (body->isKinematic()) {
+        // A prop that stood on the map has no speed of its own; what the physics made of its
+        // placement (a kinematic body set where it stands) must not throw it once it is loose.
+        body->SetKinematic(false);
+        body->SetVelocity(Vector3::zero);
+        body->SetAngularVelocity(Vector3::zero);
+    }
     body->WakeUp();
     if (force != 0.0f && radius != 0.0f && origin)
         body->AddExplosionForce(force, origin->transform().position(), radius, 0.0f, explosionForceMode);

@@ -36,6 +36,10 @@ public:
     // pieces lie about before they are cleared away (0: for the rest of the scene).
     ForceMode explosionForceMode = ForceMode::Impulse;
     float PiecesLifetime = 0.0f;
+    // Copied from the driving scene's manager when the scene starts: who may take a collectible.
+    bool IsMultiplayer = false;
+
+    void Start() override;
 
     // Breaks the prop. A zero CollisionDirection or CollisionPoint leaves the pieces unpushed;
     // `origin` is what caused the break (a car's trigger, or an exploding prop).
@@ -62,7 +66,6 @@ private:
     void Loosen(const GameObject* origin, float force, float radius);
     void Hide();
     void Raise();
-    bool Online() const;
 
     bool exploding_ = false;
     bool broken_ = false;
