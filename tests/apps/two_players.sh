@@ -5,10 +5,13 @@ set -u
 game=${1:?usage: two_players.sh SMOKELINE SCRIPTS_DIR}
 dir=${2:?usage: two_players.sh SMOKELINE SCRIPTS_DIR}
 log=$(mktemp -d)
-"$game" --headless --store :memory: --script "$dir/host.txt" >"$log/host.out" 2>"$log/host.err" &
+# A port of this run's own, so suites run side by side on one machine do not meet in one room.
+port=$((20000 + $$ % 30000))
+for who in host guest; do sed "s/27655/$port/" "$dir/$who.txt" >"$log/$who.txt"; done
+"$game" --headless --store :memory: --script "$log/host.txt" >"$log/host.out" 2>"$log/host.err" &
 host=$!
 sleep 1
-"$game" --headless --store :memory: --script "$dir/guest.txt" >"$log/guest.out" 2>"$log/guest.err"
+"$game" --headless --store :memory: --script "$log/guest.txt" >"$log/guest.out" 2>"$log/guest.err"
 guest=$?
 wait $host
 hostCode=$?
