@@ -2,7 +2,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Engine.h"
+#include "engine/net/rooms/NetworkView.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Projector.h"
 #include "engine/render/RenderSettings.h"
 #include "environment/WeatherManager.h"
 
@@ -32,6 +34,12 @@ void SetMaterialsCubemap::FindMeshrenders() {
     for (MeshRenderer* r : gameObject().GetComponentsInChildren<MeshRenderer>(true)) {
         if (!UnderNameTag(&r->gameObject(), &gameObject())) meshRenders.emplace_back(r);
     }
+}
+
+void SetMaterialsCubemap::GetView() { view = GetComponent<NetworkView>(); }
+
+void SetMaterialsCubemap::GetShadowProjector() {
+    shadowProjector = gameObject().GetComponentInChildren<Projector>(true);
 }
 
 void SetMaterialsCubemap::SetMaterialCubemap() {

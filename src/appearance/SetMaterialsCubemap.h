@@ -3,7 +3,9 @@
 // reach the car's materials through this list. The renderers under the player's name tag are left
 // out, so nothing written to the paint ever lands on the tag. It also hands the scene's reflection
 // cube map to every listed material with a `_Cube`: a menu car once at the end of its first frame,
-// a drive car when its styling asks (a second later) and at once on every weather change.
+// a drive car when its styling asks (a second later) and at once on every weather change. It
+// holds the car's two ground projectors, the neon glow and the blob shadow, which the livery
+// switches between.
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -13,6 +15,8 @@
 namespace smk {
 
 class MeshRenderer;
+class NetworkView;
+class Projector;
 class WeatherManager;
 
 class SetMaterialsCubemap : public Component {
@@ -24,6 +28,9 @@ public:
     static constexpr double kDriveApplyDelay = 1.0;
 
     std::vector<Ref<MeshRenderer>> meshRenders;
+    Ref<Projector> shadowProjector;
+    Ref<Projector> neonProjector;
+    Ref<NetworkView> view;
     bool IsMenu = false;
 
     void SetIsMenu(bool b) { IsMenu = b; }
@@ -32,6 +39,10 @@ public:
     // Fills the list with every mesh renderer among the car's children whose parents hold no name
     // tag, in child order.
     void FindMeshrenders();
+    // The network identity on the car's own object.
+    void GetView();
+    // The first projector among the car's children.
+    void GetShadowProjector();
     // Starts the apply routine: at the end of the frame (and, for a drive car, a second later).
     void SetMaterialCubemap();
     // Writes the scene's current reflection into every `_Cube` of the listed materials.

@@ -5,6 +5,7 @@
 #include "appearance/CarDamageAndContact.h"
 #include "appearance/SetMaterialsCubemap.h"
 #include "appearance/VehicleDirtManager.h"
+#include "content/CarLiveryParts.h"
 #include "content/CarModels.h"
 
 #include "core/CarCameraValue.h"
@@ -359,12 +360,14 @@ void AddLook(Engine& e, const CarModel& model, GameObject* visual, const std::ar
     for (GameObject* wheel : wheels) CarBodyBuilder::AddWheel(e, wheel, model.blueprint, paint);
 }
 
-// The paint's register of renderers, and the scratches and dirt it shows; the menu's display car
-// loads its stored dirt at once (a drive car when the scene asks).
-void AddWear(GameObject* root, bool menuCar) {
+// The paint's register of renderers and ground projectors, and the scratches and dirt it shows;
+// the menu's display car loads its stored dirt at once (a drive car when its livery is on).
+void AddWear(Engine& e, GameObject* root, const CarBlueprint& b, bool menuCar) {
     auto* paint = root->AddComponent<SetMaterialsCubemap>();
     paint->SetIsMenu(menuCar);
     paint->FindMeshrenders();
+    CarLiveryParts::AddProjectors(e, root, b, *paint);
+    paint->GetView();
     root->AddComponent<CarDamageAndContact>()->materialManager = paint;
     auto* dirt = root->AddComponent<VehicleDirtManager>();
     dirt->materialManager = paint;
@@ -401,7 +404,8 @@ GameObject* BuildCar(Engine& engine, const CarModel& model, GameObject* parent) 
     GameObject* seatObject = engine.CreateObject("Driver Seat", root);
     seatObject->transform().SetLocalPosition(seat);
     seatObject->AddComponent<CarDriverCharacter>()->SetEnabled(false);
-    AddWear(root, false);
+    AddWear(engine, root, b, false);
+    CarLiveryParts::AddLoader(root);
     return root;
 }
 
@@ -426,7 +430,7 @@ GameObject* BuildMenuCar(Engine& engine, const CarModel& model, GameObject* pare
     Vector3 seat = DefaultSeat(b);
     AddLook(engine, model, visual, holders, paint, seat);
     engine.CreateObject(CarNameHolder::kWipersObjectName, visual);
-    AddWear(root, true);
+    AddWear(engine, root, b, true);
     return root;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/CarShopPanel.h"
+#include "content/LiveryPanel.h"
 #include "content/MysteryBoxPanel.h"
 #include "content/WeatherContent.h"
 
@@ -375,7 +376,7 @@ void BuildPanels(Builder& b, GameObject* canvas) {
     m.DriverSelectionPanel = b.Placeholder(canvas, "DriverSelectionPanel", Line::Drivers, Line::ChooseDriver, false);
     BuildCarSelection(b, canvas);
     m.CarCustomizationPanel =
-        b.Placeholder(canvas, "CarCustomizationPanel", Line::Customize, Line::PaintAndFinish, false);
+        BuildLiveryPanel({b.e, b.menu, b.words, m.gameObject().GetComponent<CarSelectionMenu>()}, canvas);
     BuildCredits(b, canvas);
     MysteryBoxPanel::BuildPanel(b.e, m, *b.words, canvas);
     BuildReview(b, canvas);

@@ -1,7 +1,5 @@
 #include "core/GameplaySceneManager.h"
 
-#include "appearance/SetMaterialsCubemap.h"
-#include "appearance/VehicleDirtManager.h"
 #include "core/SavedStateKeys.h"
 #include "core/SetupBehaviour.h"
 #include "engine/audio/AudioSource.h"
@@ -114,11 +112,7 @@ void GameplaySceneManager::Spawn(bool spawnInPosition, bool closeSmartphone) {
     } else {
         SpawnSinglePlayer(p, r);
     }
-    // The reflection and the stored dirt go on once the car's paint is on (the end of this frame).
-    if (CarController* spawned = PlayerCar()) {
-        if (auto* paint = spawned->GetComponent<SetMaterialsCubemap>()) paint->SetMaterialCubemap();
-        if (auto* dirt = spawned->GetComponent<VehicleDirtManager>()) dirt->SetMaterialDirt();
-    }
+    // The car's livery loader puts the paint on, then its reflection and stored dirt.
     OnPlayerCarSpawn.Invoke();
     if (closeSmartphone) OnCloseSmartphone.Invoke();
     allowSpawn = true;

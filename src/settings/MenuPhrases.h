@@ -71,6 +71,21 @@ inline constexpr int Handling = 64;
 inline constexpr int ProgressNotSaved = 65;    // the saved state cannot be written
 inline constexpr int SaveChangedOutside = 66;  // the saved state was changed outside the game
 inline constexpr int CarWash = 67;
-inline constexpr int Count = 68;
+inline constexpr int BodyPaint = 68;
+inline constexpr int Specular = 69;
+inline constexpr int Reflection = 70;
+inline constexpr int Finish = 71;
+inline constexpr int Coat = 72;
+inline constexpr int Metallic = 73;
+inline constexpr int Flakes = 74;
+inline constexpr int Rims = 75;
+inline constexpr int Glass = 76;
+inline constexpr int TyreSmoke = 77;
+inline constexpr int BoostFlame = 78;
+inline constexpr int Neon = 79;
+inline constexpr int RandomPaint = 80;
+inline constexpr int Undo = 81;
+inline constexpr int SaveLivery = 82;
+inline constexpr int Count = 83;
 
 }  // namespace smk::MenuPhrases

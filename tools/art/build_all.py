@@ -10,6 +10,7 @@ sys.path.insert(0, HERE)
 ASSETS = os.path.normpath(os.path.join(HERE, "..", "..", "assets"))
 
 import smk_cars  # noqa: E402
+import smk_flake_textures  # noqa: E402
 import smk_textures  # noqa: E402
 import smk_wear_textures  # noqa: E402
 import smk_world  # noqa: E402
@@ -24,6 +25,7 @@ def main():
     if only in ("", "textures"):
         smk_textures.make(textures)
         smk_wear_textures.make(textures)
+        smk_flake_textures.make(textures)
     if only in ("", "cars"):
         for name, tris in smk_cars.make(os.path.join(models, "Cars")).items():
             print(f"car {name}: {tris} triangles")

@@ -1,0 +1,57 @@
+#include "content/CarLiveryParts.h"
+
+#include <memory>
+
+#include "appearance/CarLiveryLoader.h"
+#include "appearance/SetMaterialsCubemap.h"
+#include "engine/core/Engine.h"
+#include "engine/render/Projector.h"
+#include "engine/render/StandardShaders.h"
+#include "vehicle/CarBlueprint.h"
+
+namespace smk::CarLiveryParts {
+
+namespace {
+constexpr Color kBlobShadow{0.0f, 0.0f, 0.0f, 0.6f};
+constexpr float kShadowSpread = 1.1f;  // the blob reaches a little past the body
+constexpr float kNeonSpread = 1.7f;    // the glow spills well out around the car
+constexpr float kNeonIntensity = 1.6f;
+constexpr float kNearClip = 0.02f;
+constexpr float kReach = 1.2f;  // metres below the body that still catch the projection
+
+Projector* Under(Engine& e, GameObject* root, const char* name, const CarBlueprint& b, float spread,
+                 std::shared_ptr<Material> material) {
+    GameObject* obj = e.CreateObject(name, root);
+    obj->transform().SetLocalPosition({0.0f, b.groundClearance, 0.0f});
+    obj->transform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});  // looking straight down, top to the car's nose
+    auto* p = obj->AddComponent<Projector>();
+    p->orthographic = true;
+    p->orthographicSize = 0.5f * b.bodySize.z * spread;
+    p->aspectRatio = b.bodySize.x / b.bodySize.z;
+    p->nearClipPlane = kNearClip;
+    p->farClipPlane = b.groundClearance + kReach;
+    p->material = std::move(material);
+    return p;
+}
+}  // namespace
+
+void AddProjectors(Engine& e, GameObject* root, const CarBlueprint& b, SetMaterialsCubemap& paint) {
+    const StandardShaders& shaders = StandardShaders::Of(e);
+    auto blob = std::make_shared<Material>(shaders.projectorShadow, "Car Shadow");
+    blob->SetColor("_Color", kBlobShadow);
+    paint.shadowProjector = Under(e, root, kShadowProjectorName, b, kShadowSpread, std::move(blob));
+    auto neon = std::make_shared<Material>(shaders.projectorLight, "Car Neon");
+    neon->SetColor("_Color", Color::black);
+    neon->SetFloat("_Intensity", kNeonIntensity);
+    Projector* glow = Under(e, root, kNeonProjectorName, b, kNeonSpread, std::move(neon));
+    glow->SetEnabled(false);
+    paint.neonProjector = glow;
+}
+
+void AddLoader(GameObject* root) {
+    auto* loader = root->AddComponent<CarLiveryLoader>();
+    loader->Setup();
+    loader->GetView();
+}
+
+}  // namespace smk::CarLiveryParts
