@@ -138,7 +138,7 @@ int main(int argc, char** argv) {
     if (quick) steps = {1.0 / 30.0};
     if (want("handling")) PrintHandling(cars);
     if (want("steps")) PrintSteps(cars, steps);
-    if (want("drift")) PrintDrift(cars, quick ? steps : std::vector<double>{kReferenceStep});
+    if (want("drift")) PrintDrift(cars, steps);
     if (want("jump")) PrintJump(cars);
     if (want("ai")) PrintAi(cars);
     return 0;

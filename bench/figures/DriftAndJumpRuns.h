@@ -34,20 +34,67 @@ inline float CircleSteer(FigureDrive& d, const Vector3& centre, float radius, fl
     return std::clamp(wheel / std::max(1.0f, d.car->maxSteerNow()), -1.0f, 1.0f);
 }
 
-// Drift mode, right-hand circle of 50 m at 80 km/h: up to speed on the circle, a pull of the
-// handbrake to start the slide, then the player's part: steer for the circle (the counter-steer
-// assist catches the slide) and work the throttle for the angle and the speed.
+// The driver of the steady drift: a closed loop on the slide's angle, the circle and the speed.
+// The throttle holds the angle (more throttle, more slide) and the speed; the wheel pursues the
+// circle, counter-steers when the slide grows past its aim and steers in when the car runs wide
+// (with a slow sum of the radius error, so a steady offset is worked away). When the speed runs
+// over the aim, the aimed angle grows (a deeper slide scrubs speed) and the brake comes in a little.
+struct DriftCircleDriver {
+    static constexpr float kRadius = 50.0f, kSpeed = 80.0f;
+    static constexpr float kStartAngle = 42.0f, kMinAim = 36.0f, kMaxAim = 50.0f;
+    static constexpr float kAimPerKmh = 0.5f;       // degrees per second per km/h over the speed
+    static constexpr float kThrottleBase = 0.5f;
+    static constexpr float kThrottlePerDegree = 0.06f;
+    static constexpr float kThrottlePerKmh = 0.05f;
+    static constexpr float kSteerPerMetre = 0.03f;   // steer in per m run wide
+    static constexpr float kSteerPerMetreSecond = 0.02f;
+    static constexpr float kSteerPerDegree = 0.02f;  // counter-steer per degree over the aim
+    static constexpr float kMaxRadiusSum = 40.0f;    // m·s
+    static constexpr float kLook = 12.0f;            // m ahead on the circle
+    // A touch of the brake with the throttle still on once the speed runs this far over: the
+    // speed comes off without the slide dying, as a drifter's left foot does it.
+    static constexpr float kBrakeFrom = 83.0f, kBrakePerKmh = 0.03f, kMaxBrake = 0.5f;
+
+    Vector3 centre{kRadius, 0, 0};
+    float aim = kStartAngle;
+    float radiusSum = 0.0f;
+
+    float Radius(FigureDrive& d) const {
+        const Vector3 p = d.position();
+        return Vector3{p.x - centre.x, 0, p.z - centre.z}.Magnitude();
+    }
+    void Step(FigureDrive& d) {
+        const float dt = static_cast<float>(d.dt);
+        const float v = d.body().velocity().Magnitude() * kKmh;
+        const float angle = d.car->driftAngle();
+        const float off = Radius(d) - kRadius;
+        aim = std::clamp(aim + kAimPerKmh * (v - kSpeed) * dt, kMinAim, kMaxAim);
+        radiusSum = std::clamp(radiusSum + off * dt, -kMaxRadiusSum, kMaxRadiusSum);
+        const float throttle =
+            std::clamp(kThrottleBase + kThrottlePerDegree * (aim - angle) + kThrottlePerKmh * (kSpeed - v), 0.0f, 1.0f);
+        const float steer = CircleSteer(d, centre, kRadius, kLook) + kSteerPerMetre * off +
+                            kSteerPerMetreSecond * radiusSum + kSteerPerDegree * (aim - angle);
+        const float brake = std::clamp(kBrakePerKmh * (v - kBrakeFrom), 0.0f, kMaxBrake);
+        d.Inputs(throttle, brake, std::clamp(steer, -1.0f, 1.0f), 0);
+        d.Steps(1);
+    }
+};
+
+// Drift mode, right-hand circle of 50 m at 80 km/h: up to speed on the circle, the handbrake
+// pulled with the wheel at full lock until the tail steps out, then the closed-loop driver above.
 inline SteadyDrift DriftCircle(const std::string& car, double dt) {
-    constexpr float kRadius = 50.0f, kSpeed = 80.0f, kAngle = 40.0f;
-    const Vector3 centre{kRadius, 0, 0};
+    constexpr float kRadius = DriftCircleDriver::kRadius, kSpeed = DriftCircleDriver::kSpeed;
+    constexpr float kEntryAngle = 15.0f;
+    constexpr double kMaxEntry = 0.6;
+    DriftCircleDriver driver;
     FigureDrive d(car, dt, SetupBehaviour::kDrift);
     for (int i = 0; i < d.StepsFor(14.0); ++i) {
         const float v = d.car->forwardSpeed() * kKmh;
         d.Inputs(std::clamp((std::min(kSpeed, 30.0f + 5.0f * static_cast<float>(i * dt)) - v) * 0.2f + 0.3f, 0.0f, 1.0f),
-                 0, CircleSteer(d, centre, kRadius, 10.0f), 0);
+                 0, CircleSteer(d, driver.centre, kRadius, 10.0f), 0);
         d.Steps(1);
     }
-    for (int i = 0; i < d.StepsFor(0.3); ++i) {
+    for (int i = 0; i < d.StepsFor(kMaxEntry) && d.car->driftAngle() < kEntryAngle; ++i) {
         d.Inputs(1.0f, 0, 1.0f, 1.0f);
         d.Steps(1);
     }
@@ -56,20 +103,16 @@ inline SteadyDrift DriftCircle(const std::string& car, double dt) {
     int n = 0;
     const int settle = d.StepsFor(4.0), window = d.StepsFor(5.0);
     for (int i = 0; i < settle + window; ++i) {
-        const float v = d.body().velocity().Magnitude() * kKmh;
-        const float angle = d.car->driftAngle();
-        const float throttle = std::clamp(0.5f + 0.02f * (kAngle - angle) + 0.1f * (kSpeed - v), 0.0f, 1.0f);
-        d.Inputs(throttle, 0, CircleSteer(d, centre, kRadius, 12.0f), 0);
-        d.Steps(1);
+        driver.Step(d);
         if (i < settle) continue;
-        const Vector3 p = d.position();
-        const float radius = Vector3{p.x - centre.x, 0, p.z - centre.z}.Magnitude();
+        const float angle = d.car->driftAngle();
+        const float radius = driver.Radius(d);
         r.meanAngle += angle;
         r.minAngle = std::min(r.minAngle, angle);
         r.maxAngle = std::max(r.maxAngle, angle);
         r.meanRadius += radius;
         r.worstOff = std::max(r.worstOff, std::fabs(radius - kRadius));
-        r.meanSpeed += v;
+        r.meanSpeed += d.body().velocity().Magnitude() * kKmh;
         ++n;
     }
     r.meanAngle /= static_cast<float>(n);

@@ -9,6 +9,7 @@ void BehaviourPreset::ApplyTo(CarController& car) const {
     car.steeringHelper = steeringHelper;
     car.steerHelperLinearVelStrength = steerHelperLinearVelStrength;
     car.steerHelperAngularVelStrength = steerHelperAngularVelStrength;
+    car.angularHelperInSlide = angularHelperInSlide;
     car.tractionHelper = tractionHelper;
     car.tractionHelperStrength = tractionHelperStrength;
     car.ABS = ABS;
@@ -18,6 +19,7 @@ void BehaviourPreset::ApplyTo(CarController& car) const {
     car.tcsSlideAngle = tcsSlideAngle;
     car.counterSteering = counterSteering;
     car.counterSteeringFactor = counterSteeringFactor;
+    car.heldSlideCounterSteerShare = heldSlideCounterSteerShare;
     car.frontSidewaysGrip = frontSidewaysGrip;
     car.rearSidewaysGrip = rearSidewaysGrip;
     car.forwardGrip = forwardGrip;
@@ -25,6 +27,7 @@ void BehaviourPreset::ApplyTo(CarController& car) const {
     car.handbrakeYawAssist = handbrakeYawAssist;
     car.handbrakePathFollow = handbrakePathFollow;
     car.driftPathFollow = driftPathFollow;
+    car.slideFrontDriveScale = slideFrontDriveScale;
     car.antiRollFactor = antiRollFactor;
     if (Rigidbody* rb = car.rigidbody()) rb->SetAngularDrag(angularDrag);
 }

@@ -14,6 +14,10 @@ struct BehaviourPreset {
     bool steeringHelper = true;
     float steerHelperLinearVelStrength = 0.1f;
     float steerHelperAngularVelStrength = 0.1f;
+    // Off: the angular helper lets go while the car drifts under power, so the slide's turn is
+    // the driver's to hold with the throttle and the wheel (the helper would pull it toward the
+    // counter-steered front wheels' turn and straighten the car).
+    bool angularHelperInSlide = true;
     // Traction helper: the front tyres let go of part of their side grip while the car spins,
     // so a slide does not snap round.
     bool tractionHelper = true;
@@ -29,6 +33,9 @@ struct BehaviourPreset {
     // Counter-steering: the front wheels turn into a slide by this share of the drift angle.
     bool counterSteering = false;
     float counterSteeringFactor = 0.5f;
+    // Share of the counter-steering left while the driver holds the slide with the wheel turned:
+    // the rest of the counter-steer is the driver's. Hands off, the assist catches the slide whole.
+    float heldSlideCounterSteerShare = 1.0f;
     // Multipliers on the ground's stiffness for each axle's side grip and for forward grip.
     float frontSidewaysGrip = 1.0f;
     float rearSidewaysGrip = 1.0f;
@@ -46,6 +53,9 @@ struct BehaviourPreset {
     // While the car drifts under power, the path follows this share of the body's turn: how a
     // held slide keeps to its line (the speed is untouched, only its direction).
     float driftPathFollow = 0.0f;
+    // While the car drifts, an all-wheel drive's front share of the torque is scaled by this, so
+    // the rear wheels keep the slide going and the front ones pull it along its line.
+    float slideFrontDriveScale = 1.0f;
     // Multiplier on the car's anti-roll bars.
     float antiRollFactor = 1.0f;
 

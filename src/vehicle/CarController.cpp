@@ -36,6 +36,11 @@ constexpr float kMinImpactSpeed = 2.0f;
 constexpr float kCounterSteerMinSpeed = 15.0f;  // km/h
 // Share of the counter-steering assist that gives way while the player steers into the slide.
 constexpr float kSteerIntoShare = 0.6f;
+// A powered slide is the driver's to hold while the wheel is turned at least this far; let go of
+// the wheel and the helpers bring the car straight again.
+constexpr float kHeldSlideSteer = 0.05f;
+// Above this speed (km/h) a slide is never the driver's to hold: the helpers keep the car straight.
+constexpr float kHeldSlideMaxSpeed = 120.0f;
 }  // namespace
 
 Rigidbody* CarController::rigidbody() const {
@@ -192,7 +197,7 @@ void CarController::SetWheelTorques(float torque, float footBrake) {
     const float target = CarAssists::TargetYawRate(forwardSpeed_, steerAngleNow_, wheelbase_);
     const bool espOn = ESP && anyGrounded_ && std::fabs(forwardSpeed_) > kCounterSteerMinSpeed / kMsToKmh;
     CarAssists::DriveSplit split;
-    split.frontShare = frontDriveShare;
+    split.frontShare = frontDriveShare * (drift_.drifting() ? slideFrontDriveScale : 1.0f);
     split.limitedSlip = differential == Differential::LimitedSlip;
     split.lockTorque = lsdLockTorque;
     split.maxBias = lsdMaxBias;
@@ -215,16 +220,21 @@ void CarController::SetWheelTorques(float torque, float footBrake) {
     }
 }
 
+bool CarController::HoldsSlide() const {
+    return std::fabs(steerSmoothed_) > kHeldSlideSteer && speed_ < kHeldSlideMaxSpeed;
+}
+
 void CarController::Steer(float dt) {
     const float maxSteer = MaxSteerForSpeed();
     steerSmoothed_ = Mathf::MoveTowards(steerSmoothed_, inputs_.steer, steeringSensitivity * kSteerRatePerSecond * dt);
     float angle = steerSmoothed_ * maxSteer;
     // The assist helps hold a slide under power; a coasting car's slide is left to its tyres.
-    if (counterSteering && drift_.drifting() && direction() > 0 && speed_ > kCounterSteerMinSpeed &&
+    if (counterSteering && direction() > 0 && speed_ > kCounterSteerMinSpeed &&
         inputs_.throttle > CarDrivetrain::kPedalOn) {
         // Steering into the slide asks for more angle, so the assist gives way to it.
         const float into = Mathf::Clamp01(-steerSmoothed_ * Mathf::Sign(drift_.signedAngle()));
-        angle += counterSteeringFactor * drift_.signedAngle() * (1.0f - kSteerIntoShare * into);
+        const float held = HoldsSlide() ? heldSlideCounterSteerShare : 1.0f;
+        angle += counterSteeringFactor * held * drift_.signedAngle() * (1.0f - kSteerIntoShare * into);
     }
     steerAngleNow_ = std::clamp(angle, -steerAngle, steerAngle);
     for (CarWheel& w : wheels) {
@@ -238,16 +248,17 @@ void CarController::Helpers(Rigidbody& body, float dt) {
     const float yawStep = hasLastYaw_ ? Mathf::DeltaAngle(lastYaw_, yaw) : 0.0f;
     lastYaw_ = yaw;
     hasLastYaw_ = true;
+    const bool poweredSlide = drift_.drifting() && inputs_.throttle > CarDrivetrain::kPedalOn;
+    const bool heldSlide = poweredSlide && HoldsSlide();
     if (steeringHelper && allGrounded_) {
         CarAssists::SteerHelperLinear(body, up, yawStep, steerHelperLinearVelStrength);
-        if (std::fabs(forwardSpeed_) > 1.0f) {
+        if (std::fabs(forwardSpeed_) > 1.0f && (angularHelperInSlide || !heldSlide)) {
             const float target = CarAssists::TargetYawRate(forwardSpeed_, steerAngleNow_, wheelbase_);
             CarAssists::SteerHelperAngular(body, up, target, steerHelperAngularVelStrength, dt);
         }
     }
     handbrakeRecent_ = inputs_.handbrake > CarDrivetrain::kPedalOn ? kHandbrakePathTime
                                                                    : std::max(0.0f, handbrakeRecent_ - dt);
-    const bool poweredSlide = drift_.drifting() && inputs_.throttle > CarDrivetrain::kPedalOn;
     const float follow = std::max(handbrakeRecent_ > 0.0f ? handbrakePathFollow : 0.0f,
                                   poweredSlide ? driftPathFollow : 0.0f);
     if (follow > 0.0f && anyGrounded_ && direction() > 0) CarAssists::SteerHelperLinear(body, up, yawStep, follow);

@@ -108,6 +108,7 @@ public:
     bool steeringHelper = true;
     float steerHelperLinearVelStrength = 0.1f;
     float steerHelperAngularVelStrength = 0.1f;
+    bool angularHelperInSlide = true;
     bool tractionHelper = true;
     float tractionHelperStrength = 0.1f;
     bool ABS = true;
@@ -117,6 +118,7 @@ public:
     float tcsSlideAngle = 180.0f;  // degrees of drift angle from which TCS lets go
     bool counterSteering = false;
     float counterSteeringFactor = 0.5f;
+    float heldSlideCounterSteerShare = 1.0f;
     float frontSidewaysGrip = 1.0f;
     float rearSidewaysGrip = 1.0f;
     float forwardGrip = 1.0f;
@@ -127,6 +129,7 @@ public:
     // How long after the handbrake is let go the path still follows the body's turn (s).
     static constexpr float kHandbrakePathTime = 1.0f;
     float antiRollFactor = 1.0f;
+    float slideFrontDriveScale = 1.0f;
 
     // ---- body ----
     // While no wheel touches the ground, the body's roll and pitch spin dies away at this rate
@@ -226,6 +229,8 @@ private:
     void Drive(float dt);
     void SetWheelTorques(float torque, float footBrake);
     void Steer(float dt);
+    // The driver holds the slide with the wheel turned (below the speed where the helpers take it).
+    bool HoldsSlide() const;
     void SetWheelGrip();
     void Helpers(Rigidbody& body, float dt);
     void DriftSpeedKeep(Rigidbody& body, const Vector3& up, float dt);

@@ -191,12 +191,18 @@ std::vector<BehaviourPreset> VehicleSettings::DefaultPresets() {
     BehaviourPreset& drift = p[kDriftBehaviour];
     drift.name = "Drift";
     drift.steerHelperLinearVelStrength = 0.05f;
-    drift.steerHelperAngularVelStrength = 0.1f;
+    drift.steerHelperAngularVelStrength = 0.2f;
     drift.tractionHelperStrength = 0.2f;
     drift.tcsMaxSpeed = 150.0f;
     drift.tcsSlideAngle = 8.0f;
     drift.counterSteering = true;
+    // Hands off, the front wheels turn into the slide by more than its angle and catch it; while
+    // the driver holds the slide with the wheel they turn by about half its angle, the rest of
+    // the counter-steer is the driver's, so the slide is held and not straightened.
     drift.counterSteeringFactor = 1.2f;
+    drift.heldSlideCounterSteerShare = 0.4f;
+    drift.angularHelperInSlide = false;
+    drift.slideFrontDriveScale = 0.25f;
     // The road's side stiffness is low in drift mode; these bring the front back to about a grip
     // tyre's level and leave the rear a fifth below it.
     drift.frontSidewaysGrip = 3.8f;
