@@ -1,11 +1,11 @@
 #include "content/BootScene.h"
 
 #include "content/DrivingScene.h"
+#include "content/LobbyScene.h"
 #include "content/WeatherContent.h"
 #include "core/PreGameManager.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -47,25 +47,11 @@ void BuildBoot(Engine& e) {
     WeatherContent::AddRunServices(e);
 }
 
-void BuildLobby(Engine& e) {
-    GameObject* canvas = Screen(e, "Online rooms");
-    GameObject* back = Widget(e, "BackButton", canvas);
-    RectTransform::Of(*back).Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, -120}, {360, 110});
-    back->AddComponent<Image>()->color = Color(0.85f, 0.25f, 0.15f, 1);
-    GameObject* caption = Widget(e, "BackText", back);
-    RectTransform::Of(*caption).Stretch();
-    auto* t = caption->AddComponent<Text>();
-    t->text = "Back";
-    t->fontSize = 48;
-    t->alignment = TextAnchor::MiddleCenter;
-    Engine* engine = &e;
-    back->AddComponent<Button>()->onClick.Subscribe([engine] { engine->scenes().LoadSceneAsync("MenuTOLM"); });
-}
 }  // namespace
 
 void RegisterBootAndLobbyScenes(Engine& engine) {
     engine.scenes().Register(scenes::kBoot, scenes::kBootIndex, BuildBoot);
-    engine.scenes().Register(scenes::kLobby, scenes::kLobbyIndex, BuildLobby);
+    engine.scenes().Register(scenes::kLobby, scenes::kLobbyIndex, BuildLobbyScene);
 }
 
 }  // namespace smk

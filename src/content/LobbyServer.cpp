@@ -1,0 +1,37 @@
+#include "content/LobbyServer.h"
+
+#include "engine/core/Engine.h"
+#include "engine/net/rooms/IRoomClient.h"
+#include "rooms/EmbeddedRoomServer.h"
+#include "rooms/RoomClientSetup.h"
+#include "settings/GameSettings.h"
+
+namespace smk::LobbyServer {
+
+namespace {
+constexpr const char* kLoopback = "127.0.0.1";
+constexpr double kMaxPort = 65535;
+}  // namespace
+
+bool Connect(Engine& engine, IRoomClient& client) {
+    const GameSettings* settings = engine.services().Get<GameSettings>();
+    const bool embedded = !settings || settings->GetBool("roomServer.embedded", true);
+    if (!embedded) return client.ConnectUsingSettings();
+    const double wanted = settings ? settings->GetNumber("roomServer.port", 0) : 0;
+    const auto port = static_cast<uint16_t>(wanted >= 0 && wanted <= kMaxPort ? wanted : 0);
+    RoomConnectSettings to;
+    to.address = kLoopback;
+    to.nickname = client.Nickname();
+    if (EmbeddedRoomServer* server = StartLocalRoomServer(engine, port)) {
+        to.port = server->port();
+    } else if (port != 0) {
+        // Another game on this machine already hosts on that port: join it there.
+        engine.log().Info("Joining the room server of another game on this machine, port " + std::to_string(port));
+        to.port = port;
+    } else {
+        return false;
+    }
+    return client.Connect(to);
+}
+
+}  // namespace smk::LobbyServer
