@@ -5,6 +5,7 @@
 #include "content/ChallengeVerbs.h"
 #include "content/TrafficVerbs.h"
 #include "content/DriveVerbs.h"
+#include "content/OnlineVerbs.h"
 #include "content/Scenes.h"
 #include "content/map/MapBuilder.h"
 #include "engine/core/Engine.h"
@@ -59,6 +60,7 @@ void AddGameVerbs(ScriptRunner& runner, Engine& engine) {
     AddDriveVerbs(runner, engine);
     AddChallengeVerbs(runner, engine);
     AddTrafficVerbs(runner, engine);
+    AddOnlineVerbs(runner, engine);
 }
 
 }  // namespace smk

@@ -7,6 +7,7 @@
 #include "appearance/VehicleDirtManager.h"
 #include "content/CarLiveryParts.h"
 #include "content/CarModels.h"
+#include "content/NameTagContent.h"
 
 #include "core/CarCameraValue.h"
 #include "core/CarHupe.h"
@@ -393,6 +394,7 @@ GameObject* BuildCar(Engine& engine, const CarModel& model, GameObject* parent) 
     engine.CreateObject(CarNameHolder::kWipersObjectName, visual);
     GameObject* tag = engine.CreateObject(kNameTagName, root);
     tag->transform().SetLocalPosition({0, b.bodySize.y + kTagHeight, 0});
+    NameTagContent::Build(engine, tag);
     root->AddComponent<NetworkView>();
     root->AddComponent<CarNetworkSync>()->playerNickname = tag;
     root->AddComponent<StuntPointManager>();

@@ -6,6 +6,7 @@
 #include "appearance/CarPreviewSetupperInGame.h"
 #include "content/IconArt.h"
 #include "content/HudBuilder.h"
+#include "content/OnlineHud.h"
 #include "content/OtherCarsWatch.h"
 #include "content/StuntContent.h"
 #include "content/TrafficScene.h"
@@ -173,6 +174,7 @@ void Hud(Engine& e, GameplaySceneManager& m, const MapData& map) {
     // Below the car picker's row, which it would otherwise cover.
     SaveNotice::Build(e, canvas, -(16.0f + kTileHeight + 2 * kRowPadding + 16.0f));
     BuildDrivingHud(e, m, canvas, map);
+    AddOnlineHud(e, m, canvas);
     // The fade covers everything, last in the tree so it draws on top.
     GameObject* fade = Panel(e, "Fade", canvas);
     RectTransform::Of(*fade).Stretch();

@@ -8,6 +8,7 @@
 #include "engine/net/rooms/IRoomClient.h"
 #include "engine/net/rooms/NetworkView.h"
 #include "engine/net/rooms/RoomObjects.h"
+#include "multiplayer/PlayerNickname.h"
 #include "engine/resources/Resources.h"
 #include "engine/store/ISavedStore.h"
 #include "engine/ui/Image.h"
@@ -224,7 +225,14 @@ Routine GameplaySceneManager::AssignPlayerName(RoomRpc rpc) {
     if (!keep) co_return;
     auto* sync = keep->gameObject().GetComponentInChildren<CarNetworkSync>(true);
     if (!sync || !sync->playerNickname) co_return;
-    if (auto* label = sync->playerNickname->GetComponentInChildren<Text>(true)) label->text = *playerName;
+    auto* tag = sync->playerNickname->GetComponent<PlayerNickname>();
+    if (!tag) co_return;
+    // Missing or mistyped numbers (an older game) fall back to an untinted tag at level 0.
+    auto number = [&rpc](size_t i) {
+        const auto* v = i < rpc.params.size() ? std::get_if<int32_t>(&rpc.params[i]) : nullptr;
+        return v ? static_cast<int>(*v) : 0;
+    };
+    tag->SetupPlayerNickname(*playerName, number(2), number(3), number(4), number(5));
 }
 
 }  // namespace smk

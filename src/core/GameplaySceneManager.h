@@ -78,6 +78,9 @@ public:
     Event<> OnStuntChainBreak;
     // Asks the phone screen to close (a swap from the car icons).
     Event<> OnCloseSmartphone;
+    // Raised by the screenshot taker around a picture: name tags hide for its duration.
+    Event<> OnScreenShotStarted;
+    Event<> OnScreenShotFinished;
 
     // ---- operations ----
     void Spawn(bool spawnInPosition = false, bool closeSmartphone = false);

@@ -53,13 +53,16 @@ void CarNetworkSync::StartOnline(NetworkView& view) {
                 if (const bool* on = std::get_if<bool>(&rpc.params.front())) c->highBeamHeadLightsOn = *on;
             }
         });
+        lastStateAt_ = engine().time().unscaledTime();
         stateSub_ = view.stateReceived.Subscribe(
             [this](const ObjectStateMessage& m) {
                 // Another player's bytes: a state that is not a car state moves nothing.
-                if (auto state = DecodeCarState(m.payload))
-                    interpolator_.Push(m.sequence, m.sentAt, *state, engine().time().unscaledTime());
-                else
+                if (auto state = DecodeCarState(m.payload)) {
+                    lastStateAt_ = engine().time().unscaledTime();
+                    interpolator_.Push(m.sequence, m.sentAt, *state, lastStateAt_);
+                } else {
                     ++refused_;
+                }
             });
     }
 }

@@ -33,6 +33,8 @@ public:
     int sentStates() const { return sent_; }
     // Received states that were not a car's (malformed or not finite) and moved nothing.
     int refusedStates() const { return refused_; }
+    // When the last state of a remote copy arrived (unscaled seconds; its start before the first).
+    double lastStateAt() const { return lastStateAt_; }
 
     void Start() override;
     void FixedUpdate() override;
@@ -53,6 +55,7 @@ private:
     bool remote_ = false;
     bool sentHighBeam_ = false;
     double nextSend_ = 0.0;
+    double lastStateAt_ = 0.0;
     int sent_ = 0;
     int refused_ = 0;
     int stateSub_ = 0;
