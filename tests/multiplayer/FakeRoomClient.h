@@ -41,6 +41,11 @@ public:
     bool IsConnected() const override { return connected_; }
     void SetNickname(const std::string& n) override { nick_ = n; }
     const std::string& Nickname() const override { return nick_; }
+    bool SetLocalPlayerProperties(const Properties& changes) override {
+        for (const auto& [key, value] : changes) properties_[key] = value;
+        return true;
+    }
+    const Properties& LocalPlayerProperties() const override { return properties_; }
     bool JoinLobby() override { return acceptRequests; }
     bool LeaveLobby() override { return acceptRequests; }
     bool InLobby() const override { return connected_ && !inRoom; }
@@ -86,11 +91,12 @@ public:
         sent.push_back({viewId, method, target, std::move(params)});
         return inRoom;
     }
-    bool SendState(int, const CarState&) override { return false; }
+    bool SendState(int, std::span<const uint8_t>) override { return false; }
     void Pump() override {}
 
 private:
     std::string nick_;
+    Properties properties_;
     std::vector<RoomInfo> list_;
 };
 

@@ -38,7 +38,7 @@ protected:
     ChatTest() : engine({9, false}) {
         rooms->inRoom = true;
         rooms->SetNickname("Alice");
-        rooms->players = {{1, "Alice", true, true}, {2, "Bob", false, false}};
+        rooms->players = {{1, "Alice", true, true, {}}, {2, "Bob", false, false, {}}};
         engine.services().Set<IRoomClient>(rooms);
         Engine::BuildScope scope(engine);
         manager = engine.CreateObject("GameplaySceneManager")->AddComponent<GameplaySceneManager>();
@@ -151,8 +151,8 @@ TEST_F(ChatTest, AReceivedLineShowsTheSenderInItsColourNeverAsOwnOrSystem) {
 
 TEST_F(ChatTest, JoinAndLeaveAreSystemLinesThatCountAsUnread) {
     Online();
-    rooms->playerEntered.Invoke(RoomPlayer{3, "Cleo", false, false});
-    rooms->playerLeft.Invoke(RoomPlayer{3, "Cleo", false, false});
+    rooms->playerEntered.Invoke(RoomPlayer{3, "Cleo", false, false, {}});
+    rooms->playerLeft.Invoke(RoomPlayer{3, "Cleo", false, false, {}});
     ASSERT_EQ(chat->chatLineObjects.size(), 2u);
     EXPECT_EQ(Line(0).chatLineText->text, "Cleo Join");
     EXPECT_EQ(Line(1).chatLineText->text, "Cleo Left");
