@@ -85,7 +85,7 @@ constexpr std::array<PoseAim, MenuCameraPositions::kStateCount> kPoses{{
     {"CameraPosition_DriverSelection", {-2.6f, 1.3f, 3.4f}, {-0.4f, 0.9f, 0.0f}},
     {"CameraPosition_CarSelection", {-3.3f, 1.45f, 6.0f}, kCarCentre},
     {"CameraPosition_Credits", {-6.0f, 2.6f, -4.2f}, kCarCentre},
-    {"CameraPosition_Customization", {4.8f, 1.1f, 0.4f}, kCarCentre},
+    {"CameraPosition_Customization", {5.2f, 2.4f, 4.4f}, kCarCentre},
     {"CameraPosition_Review", {2.2f, 2.6f, 5.2f}, kCarCentre},
     {"CameraPosition_MisteryBox", {5.6f, 1.4f, 5.8f}, kBoxPlace},
     {"CameraPosition_Leaderboard", {-1.5f, 3.8f, 8.0f}, kCarCentre},

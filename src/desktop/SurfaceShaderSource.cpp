@@ -30,6 +30,7 @@ out vec3 vWorldPos;
 out vec3 vNormal;
 out vec2 vUv;
 out vec2 vRawUv;
+out vec3 vLocalPos;
 out vec4 vColor;
 out vec4 vShadowPos;
 out vec3 vVertexDiffuse;
@@ -39,6 +40,7 @@ void main() {
     vWorldPos = world.xyz;
     vNormal = normalize(uNormalMatrix * aNormal);
     vRawUv = aUv;
+    vLocalPos = aPosition;
     vUv = aUv * uUvTiling.xy + uUvTiling.zw;
     vColor = aColor;
     float ndl = dot(vNormal, uSunToLight);
@@ -59,6 +61,7 @@ in vec3 vWorldPos;
 in vec3 vNormal;
 in vec2 vUv;
 in vec2 vRawUv;
+in vec3 vLocalPos;
 in vec4 vColor;
 in vec4 vShadowPos;
 in vec3 vVertexDiffuse;
@@ -207,21 +210,28 @@ void main() {
 }
 )";
 
-// Paint: a diffuse base under a clear coat. `_Opaque` is how much of the coat's reflection shows,
-// `_MetallicReflection` (scaled by its converter) how much the reflection takes the paint's colour
-// and how metallic the base looks; flakes sparkle in the sun; scratches and dirt cover the paint
-// and dull the coat where they lie.
+// Paint: a diffuse base under a clear coat. A painted panel carries no texture layout of its own,
+// so its flakes, scratches and mud are laid on by the body's shape: its mesh-space position seen
+// along the axis the face looks down most, and the mud by height, heaviest at the sills.
+// `_Opaque` is how much of the coat shows (0: matte); `_MetallicReflection` over its converter
+// moves the paint's colour out of its diffuse into a coloured reflection and a broad sheen; the
+// flakes tip the light each their own way and glint in the sun and in what the car reflects.
 const char* kCarPaintBody = R"(
 void main() {
+    vec3 faces = abs(normalize(cross(dFdx(vLocalPos), dFdy(vLocalPos))));
+    bool side = faces.x >= faces.y && faces.x >= faces.z;
+    vec2 along = side ? vLocalPos.zy : (faces.y >= faces.z ? vLocalPos.xz : vLocalPos.xy);
     vec3 base = _Color.rgb * vColor.rgb;
     if (_DamageTex_Set == 1) {
-        vec4 scratch = texture(_DamageTex, vRawUv);
+        vec4 scratch = texture(_DamageTex, along * 0.45);
         base = mix(base, scratch.rgb, scratch.a * clamp(_DamageIntensity, 0.0, 1.0));
     }
     float dirt = 0.0;
     if (_DirtMap_Set == 1) {
-        dirt = texture(_DirtMap, vRawUv).r * clamp(_DirtIntensity, 0.0, 1.0);
-        vec3 mud = _DirtTex_Set == 1 ? texture(_DirtTex, vRawUv).rgb : vec3(0.32, 0.27, 0.2);
+        vec2 where = vec2((faces.x >= faces.z ? vLocalPos.z : vLocalPos.x) * 0.3,
+                          1.0 - clamp((vLocalPos.y - 0.1) / 1.2, 0.0, 1.0));
+        dirt = texture(_DirtMap, where).r * clamp(_DirtIntensity, 0.0, 1.0);
+        vec3 mud = _DirtTex_Set == 1 ? texture(_DirtTex, along * 0.5).rgb : vec3(0.32, 0.27, 0.2);
         base = mix(base, mud, dirt);
     }
     vec3 n = SurfaceNormal();
@@ -230,20 +240,26 @@ void main() {
     float shadow = SunShadowFor(n);
     vec3 diffuse, specular;
     Lights(n, v, exponent, shadow, diffuse, specular);
-    float metal = clamp(_MetallicReflection / max(_MetallicReflectionConverter, 0.001), 0.0, 1.0);
+    float metal = clamp(_MetallicReflection / max(_MetallicReflectionConverter, 0.001), 0.0, 1.0) * (1.0 - dirt);
     float coat = clamp(_Opaque, 0.0, 1.0) * (1.0 - dirt);
-    vec3 c = base * (Ambient(n) + diffuse) * (1.0 - 0.45 * metal);
-    // The paint's own broad sheen stays soft; the coat adds the sharp glint of the sun.
-    c += _SpecColor.rgb * specular * 0.2 * (1.0 - dirt);
-    c += SunSpecular(n, v, 700.0, shadow) * 1.6 * coat;
-    if (_FlakeTex_Set == 1) {
-        vec3 flake = texture(_FlakeTex, vRawUv * _FlakeTexDimension).rgb;
-        vec3 fs = SunSpecular(normalize(n + (flake - 0.5) * 0.6), v, exponent * 2.0, shadow);
-        c += flake * fs * (0.4 + metal) * (1.0 - dirt);
-    }
     vec3 env = Environment(reflect(-v, n)) * _ReflectionColor.rgb;
-    env = mix(env, env * base * 1.6, metal);
-    c += env * coat * mix(Fresnel(n, v), 0.6, metal * 0.6);
+    float facing = max(dot(n, v), 0.0);
+    vec3 c = base * (Ambient(n) + diffuse) * (1.0 - 0.6 * metal);
+    c += _SpecColor.rgb * specular * mix(0.15, 0.7, metal) * (1.0 - dirt);
+    // Metallic paint is bright face on and falls dark toward its edges, and its reflection is coloured.
+    c += base * metal * (Ambient(n) + diffuse) * facing * facing * 0.9;
+    c += env * base * metal * 1.8;
+    c += base * SunSpecular(n, v, 6.0, shadow) * metal * 0.5;
+    if (_FlakeTex_Set == 1) {
+        vec3 flake = texture(_FlakeTex, along * _FlakeTexDimension).rgb;
+        vec3 tipped = normalize(n + (flake - 0.5) * 0.9);
+        float glint = smoothstep(0.85, 1.0, flake.b) * (0.4 + metal) * (1.0 - dirt);
+        c += SunSpecular(tipped, v, 24.0, shadow) * glint * mix(vec3(1.0), base, 0.3) * 1.5;
+        c += Environment(reflect(-v, tipped)) * glint * 0.5;
+    }
+    // The coat: an uncoloured mirror, clearer at grazing angles, and the sun's sharp glint.
+    c += env * coat * mix(0.22, 1.0, Fresnel(n, v));
+    c += SunSpecular(n, v, 700.0, shadow) * 1.6 * coat;
     fragColor = vec4(Fog(ToneMap(c), 1.0), 1.0);
 }
 )";
