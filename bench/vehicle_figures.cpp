@@ -37,7 +37,7 @@ void PrintHandling(const std::vector<std::string>& cars) {
     std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
     for (const std::string& car : cars) {
         const Handling h = Measure(car, kReferenceStep);
-        const float mass = CarTemplates::ModelFor(car).blueprint.mass;
+        const float mass = TunedModel(car).blueprint.mass;
         std::printf("| %s | %.0f kg | %.2f s | %.0f km/h | %.0f km/h | %.0f km/h | %.1f m | %.2f g | %.2f g | %.0f° | %.0f° "
                     "| %.0f° | %s |\n",
                     car.c_str(), mass, h.zeroToHundred, h.topSpeed, h.nitroTop, h.reverseTop, h.braking, h.gripG,
@@ -95,7 +95,7 @@ void PrintJump(const std::vector<std::string>& cars) {
     std::printf("| car | take-off | air time | worst tilt in the air | on its wheels | put back |\n");
     std::printf("|---|---|---|---|---|---|\n");
     for (const std::string& car : cars) {
-        const float top = CarTemplates::ModelFor(car).blueprint.maxspeed;
+        const float top = TunedModel(car).blueprint.maxspeed;
         const Jump j = RampJump(car, kReferenceStep, ramp, top);
         std::printf("| %s | %.0f km/h | %.2f s | %.0f° | %s | %s |\n", car.c_str(), j.takeOff, j.airTime, j.worstTilt,
                     j.onWheels ? "yes" : "NO", j.putBack ? "yes" : "no");

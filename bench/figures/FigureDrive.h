@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "content/CarTemplates.h"
+#include "content/CarTuning.h"
 #include "core/SetupBehaviour.h"
 #include "engine/core/Engine.h"
 #include "engine/math/Mathf.h"
@@ -37,6 +38,13 @@ inline std::shared_ptr<PhysicsMesh> FlatSquare(float half) {
 // Planar heading (degrees, about up) of a vector.
 inline float HeadingOf(const Vector3& v) { return std::atan2(v.x, v.z) * Mathf::Rad2Deg; }
 
+// A car's model with its tuning from the assets folder, as the game builds it.
+inline CarTemplates::CarModel TunedModel(const std::string& carName) {
+    Engine engine({1, false});
+    Resources::Of(engine).SetAssetsRoot(std::string(SMK_SOURCE_DIR) + "/assets");
+    return CarTemplates::ModelIn(CarTuning::Load(engine), carName);
+}
+
 struct FigureDrive {
     // mode: SetupBehaviour::kDrift or kGrip.
     FigureDrive(const std::string& carName, double step, int mode, const Vector3& at = {0.0f, 0.05f, 0.0f},
@@ -44,6 +52,8 @@ struct FigureDrive {
         : engine({1, false}), dt(step) {
         engine.time().SetFixedDeltaTime(step);
         engine.services().Set<ISavedStore>(std::make_shared<MemorySavedStore>());
+        // The cars' tuning file and models, as the game reads them.
+        Resources::Of(engine).SetAssetsRoot(std::string(SMK_SOURCE_DIR) + "/assets");
         GameData::Register(engine, std::string(SMK_SOURCE_DIR) + "/assets/catalogue.json");
         CarTemplates::Register(engine);
         GameObject* ground = engine.CreateObject("Ground");

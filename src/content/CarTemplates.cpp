@@ -7,6 +7,7 @@
 #include "appearance/VehicleDirtManager.h"
 #include "content/CarLiveryParts.h"
 #include "content/CarModels.h"
+#include "content/CarTuning.h"
 #include "content/NameTagContent.h"
 
 #include "core/CarCameraValue.h"
@@ -291,9 +292,10 @@ CarModel Falcon() {
 
 std::vector<CarModel> Models() { return {Kestrel(), Ronin(), Bison(), Mako(), Dune(), Vortex(), Nimbus(), Falcon()}; }
 
-CarModel ModelFor(const std::string& name) {
-    std::vector<CarModel> models = Models();
-    for (CarModel& m : models) {
+CarModel ModelFor(const std::string& name) { return ModelIn(Models(), name); }
+
+CarModel ModelIn(const std::vector<CarModel>& models, const std::string& name) {
+    for (const CarModel& m : models) {
         if (m.name == name) return m;
     }
     CarModel m = models.front();
@@ -445,8 +447,9 @@ void Register(Engine& engine) {
         for (const CarModel& m : Models()) names.push_back(m.name);
     }
     Resources& resources = Resources::Of(engine);
+    const std::vector<CarModel> tuned = CarTuning::Load(engine);
     for (const std::string& name : names) {
-        const CarModel model = ModelFor(name);
+        const CarModel model = ModelIn(tuned, name);
         resources.RegisterTemplate(kCarsFolder + name,
                                    [model](Engine& e, GameObject* parent) { return BuildCar(e, model, parent); });
         resources.RegisterTemplate(kMenuVehiclesFolder + name,

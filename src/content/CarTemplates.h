@@ -41,10 +41,13 @@ struct CarModel {
 
 // The eight cars of the catalogue.
 std::vector<CarModel> Models();
-// A car's model; a name the models do not know gets the first car's values under that name.
+// A car's built-in model; a name the models do not know gets the first car's values under that name.
 CarModel ModelFor(const std::string& name);
+// The same from a list of models (the tuned ones of CarTuning).
+CarModel ModelIn(const std::vector<CarModel>& models, const std::string& name);
 
-// Registers both templates of every catalogue car (and of every model when there is no catalogue).
+// Registers both templates of every catalogue car (and of every model when there is no catalogue),
+// each with its tuning from the assets folder's CarTuning.json (CarTuning; built-in without it).
 void Register(Engine& engine);
 GameObject* BuildCar(Engine& engine, const CarModel& model, GameObject* parent = nullptr);
 GameObject* BuildMenuCar(Engine& engine, const CarModel& model, GameObject* parent = nullptr);
