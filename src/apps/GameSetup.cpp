@@ -6,6 +6,7 @@
 #include "content/TrafficVerbs.h"
 #include "content/DriveVerbs.h"
 #include "content/OnlineVerbs.h"
+#include "content/RaceVerbs.h"
 #include "content/Scenes.h"
 #include "content/map/MapBuilder.h"
 #include "engine/core/Engine.h"
@@ -61,6 +62,7 @@ void AddGameVerbs(ScriptRunner& runner, Engine& engine) {
     AddChallengeVerbs(runner, engine);
     AddTrafficVerbs(runner, engine);
     AddOnlineVerbs(runner, engine);
+    AddRaceVerbs(runner, engine);
 }
 
 }  // namespace smk

@@ -8,6 +8,7 @@
 #include "content/HudBuilder.h"
 #include "content/OnlineHud.h"
 #include "content/OtherCarsWatch.h"
+#include "content/RaceContent.h"
 #include "content/StuntContent.h"
 #include "content/TrafficScene.h"
 #include "content/WeatherContent.h"
@@ -209,6 +210,7 @@ void BuildDrivingScene(Engine& e) {
                           [h = map.outOfMapHeight] { return InspectValue{static_cast<double>(h)}; });
     AddWorldChallenges(e, *m, e.Find("DriveCanvas"), data);
     AddStuntScoring(e, e.Find("DriveCanvas"), data);
+    AddRaces(e, e.Find("DriveCanvas"));
     AddMultiplierSign(e);
     AddTraffic(e, data);
     m->trafficManager = e.FindObjectOfType<TrafficManager>(true);

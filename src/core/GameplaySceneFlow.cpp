@@ -86,6 +86,7 @@ Routine GameplaySceneManager::RespawnFade() {
         car->Halt();
         car->transform().SetPositionAndRotation(p + Vector3::up * kSpawnLift, r);
     }
+    OnPlayerCarRespawn.Invoke();
     OnStuntChainBreak.Invoke();
     co_await WaitForSeconds(kRespawnHold);
     a = 1.f;

@@ -76,6 +76,9 @@ public:
     Event<> OnPlayerCarSpawn;
     // The stunt scoring breaks its chain (points lost) when this is raised: a respawn or a swap.
     Event<> OnStuntChainBreak;
+    // After the respawn fade has moved the player's car onto a spawn point, while the screen is
+    // black (a race puts it back on its course then).
+    Event<> OnPlayerCarRespawn;
     // Asks the phone screen to close (a swap from the car icons).
     Event<> OnCloseSmartphone;
     // Raised by the screenshot taker around a picture: name tags hide for its duration.

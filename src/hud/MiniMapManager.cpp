@@ -83,4 +83,12 @@ void MiniMapManager::RegisterPolicePointer(MiniMapFollowPlayer* pointer) {
     PolicePointers.emplace_back(pointer);
 }
 
+void MiniMapManager::RegisterRacePointer(MiniMapFollowPlayer* pointer) {
+    if (!pointer) return;
+    // The markers of races that were cleaned up are gone: their slots are dropped here.
+    std::erase_if(RacePointers, [](const Ref<MiniMapFollowPlayer>& p) { return !p; });
+    pointer->Type = MiniMapFollowPlayer::PointerType::opponent;
+    RacePointers.emplace_back(pointer);
+}
+
 }  // namespace smk

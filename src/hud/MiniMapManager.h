@@ -37,6 +37,9 @@ public:
     // An announced car takes the first free opponent marker, unless it is the local car.
     void EnableOtherPlayerPointerRPC(int t);
     void RegisterPolicePointer(MiniMapFollowPlayer* pointer);
+    // Markers of a race's opponents (gone with their race).
+    std::vector<Ref<MiniMapFollowPlayer>> RacePointers;
+    void RegisterRacePointer(MiniMapFollowPlayer* pointer);
 
     void Awake() override;
     void OnDestroy() override;

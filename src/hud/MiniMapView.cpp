@@ -65,6 +65,7 @@ void MiniMapView::CollectPointers(std::vector<MiniMapFollowPlayer*>& out) const 
     };
     for (auto& p : m->PolicePointers) take(p);
     for (auto& p : m->OtherPlayerPointers) take(p);
+    for (auto& p : m->RacePointers) take(p);
     take(m->PlayerPointer);  // last, so the player's arrow is drawn on top
 }
 

@@ -86,6 +86,19 @@ inline constexpr int Neon = 79;
 inline constexpr int RandomPaint = 80;
 inline constexpr int Undo = 81;
 inline constexpr int SaveLivery = 82;
-inline constexpr int Count = 83;
+// The races' HUD.
+inline constexpr int RaceGo = 83;
+inline constexpr int RacePosition = 84;
+inline constexpr int RaceLap = 85;
+inline constexpr int RaceFinished = 86;
+inline constexpr int RaceResults = 87;
+inline constexpr int RaceBackToCourse = 88;  // the HUD adds the seconds left
+inline constexpr int RaceLeft = 89;
+inline constexpr int RaceYou = 90;
+inline constexpr int RaceDidNotFinish = 91;
+inline constexpr int RaceGetReady = 92;
+inline constexpr int TownRace = 93;
+inline constexpr int RingRace = 94;
+inline constexpr int Count = 95;
 
 }  // namespace smk::MenuPhrases

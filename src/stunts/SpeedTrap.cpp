@@ -8,6 +8,7 @@
 #include "stunts/SpeedTrapSign.h"
 #include "stunts/StuntManager.h"
 #include "vehicle/CarController.h"
+#include "vehicle/VehicleRegistry.h"
 
 namespace smk {
 
@@ -16,7 +17,11 @@ void SpeedTrap::Start() {
 }
 
 bool SpeedTrap::Counts(const CarController& car) const {
-    if (!IsMultiplayer) return true;
+    if (!IsMultiplayer) {
+        // A race's opponent is a car of the same package, but its speed is not the player's.
+        const CarController* player = VehicleRegistry::Of(engine()).playerVehicle();
+        return player == nullptr || player == &car;
+    }
     const NetworkView* view = car.gameObject().GetComponent<NetworkView>();
     return view && view->IsMine();
 }

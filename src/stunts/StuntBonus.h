@@ -3,7 +3,7 @@
 // was earned at (a speed trap's sign and the HUD message show it).
 namespace smk {
 
-enum class StuntBonusKind : int { NearMiss = 0, SpeedTrap = 1, Police = 2 };
+enum class StuntBonusKind : int { NearMiss = 0, SpeedTrap = 1, Police = 2, Race = 3 };
 
 struct StuntBonus {
     StuntBonusKind kind = StuntBonusKind::NearMiss;

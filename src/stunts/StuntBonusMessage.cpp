@@ -29,6 +29,7 @@ std::string StuntBonusMessage::Describe(const StuntBonus& bonus) {
         case StuntBonusKind::SpeedTrap:
             return "SPEED TRAP " + FormatN0(static_cast<int>(bonus.speedKmh)) + " KM/H " + points;
         case StuntBonusKind::Police: return "POLICE WRECKED " + points;
+        case StuntBonusKind::Race: return "RACE " + points;
     }
     return points;
 }

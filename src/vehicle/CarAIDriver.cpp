@@ -221,8 +221,9 @@ bool CarAIDriver::Stuck(const CarController& car, float dt) {
         }
         return reverseLeft_ > 0.0f;
     }
-    // On a route there is nothing to wait for: standing still is being held up.
-    const bool held = std::fabs(car.forwardSpeed()) < kStuckSpeed;
+    // On a route there is nothing to wait for: standing still is being held up. A car held in
+    // neutral (a race grid) waits for its start and is not stuck.
+    const bool held = std::fabs(car.forwardSpeed()) < kStuckSpeed && !car.NGear();
     stuckFor_ = held ? stuckFor_ + dt : 0.0f;
     if (stuckFor_ < stuckTime) return false;
     stuckFor_ = 0.0f;

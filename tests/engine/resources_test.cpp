@@ -74,6 +74,22 @@ TEST(Resources, TemplateBuildsAFreshTreeThatWakesWhole) {
     EXPECT_FLOAT_EQ(a->transform().position().y, 2.f);
 }
 
+TEST(Resources, EveryTemplateOfAFolderAndNoneOfAnother) {
+    Engine engine({1, false});
+    Resources& res = Resources::Of(engine);
+    auto builder = [](Engine& e, GameObject* parent) { return e.CreateObject("Car", parent); };
+    res.RegisterTemplate("Cars/Bison", builder);
+    res.RegisterTemplate("Cars/Astra", builder);
+    res.RegisterTemplate("CarsMenu/Astra", builder);
+    res.RegisterTemplate("Traffic/TrafficCar", builder);
+    const auto cars = res.LoadTemplatesIn("Cars/");
+    ASSERT_EQ(cars.size(), 2u);
+    EXPECT_EQ(cars[0], res.LoadTemplate("Cars/Astra"));
+    EXPECT_EQ(cars[1], res.LoadTemplate("Cars/Bison"));
+    EXPECT_TRUE(res.LoadTemplatesIn("Police/").empty());
+    EXPECT_TRUE(res.LoadTemplatesIn("").empty());
+}
+
 TEST(Resources, UnloadUnusedDropsOnlyWhatNobodyHolds) {
     Engine engine({1, false});
     Resources& res = Resources::Of(engine);

@@ -161,6 +161,27 @@ TEST(CarAIDriver, SteersRoundABoxOnItsRoute) {
     EXPECT_EQ(touching, 0);
 }
 
+// A race grid holds its cars in neutral for the count-down: waiting there is not being stuck,
+// so at the release the car drives off forward instead of reversing out.
+TEST(CarAIDriver, ACarHeldInNeutralWaitsForItsStartAndDrivesOffForward) {
+    Scene s;
+    s.Ground();
+    BuiltCar car = s.Car();
+    WaypointRoute* route = Square(s, 60.0f);
+    auto* ai = car.root->AddComponent<CarAIDriver>();
+    ai->waypointsContainer = route;
+    ai->useRaycasts = false;
+    car.controller->drivetrain.neutralHold = true;
+    s.Steps(static_cast<int>(3.0f * 50));  // longer than the stuck time
+    EXPECT_FALSE(ai->reversing());
+    EXPECT_EQ(ai->stuckRecoveries(), 0);
+    car.controller->drivetrain.neutralHold = false;
+    const Vector3 start = car.root->transform().position();
+    s.Steps(50);
+    EXPECT_GT(car.controller->forwardSpeed(), 1.0f);
+    EXPECT_GT(car.root->transform().position().z - start.z, 1.0f) << "off towards its first point";
+}
+
 TEST(WaypointRoute, CornerRadiusComesFromTheTurnAndTheShorterLeg) {
     Scene s;
     auto* route = s.engine.CreateObject("Route")->AddComponent<WaypointRoute>();

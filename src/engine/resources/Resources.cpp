@@ -74,6 +74,15 @@ std::shared_ptr<Template> Resources::LoadTemplate(const std::string& path) {
     return std::static_pointer_cast<Template>(LoadEntry(templates_, path));
 }
 
+std::vector<std::shared_ptr<Template>> Resources::LoadTemplatesIn(const std::string& folder) {
+    std::vector<std::shared_ptr<Template>> out;
+    if (folder.empty()) return out;
+    for (auto it = templates_.lower_bound(folder); it != templates_.end() && it->first.starts_with(folder); ++it) {
+        if (auto t = LoadEntry(templates_, it->first)) out.push_back(std::static_pointer_cast<Template>(t));
+    }
+    return out;
+}
+
 std::shared_ptr<TextAsset> Resources::LoadText(const std::string& path) {
     if (auto t = LoadEntry(texts_, path)) return std::static_pointer_cast<TextAsset>(t);
     for (const char* ext : {".txt", ".json"}) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <vector>
 
 #include "engine/resources/AudioClip.h"
 #include "engine/resources/Material.h"
@@ -43,6 +44,8 @@ public:
     }
 
     std::shared_ptr<Template> LoadTemplate(const std::string& path);
+    // Every template registered under the folder (paths starting "Cars/"), in path order.
+    std::vector<std::shared_ptr<Template>> LoadTemplatesIn(const std::string& folder);
     // Registered text, or "<assets>/<path>.txt" (also .json).
     std::shared_ptr<TextAsset> LoadText(const std::string& path);
     // Registered texture, or "<assets>/<path>.png".

@@ -1,0 +1,102 @@
+#include "content/HudRace.h"
+
+#include "content/HudArt.h"
+#include "content/HudLayout.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "hud/RaceHud.h"
+#include "settings/Localization.h"
+#include "stunts/EventManager.h"
+
+namespace smk {
+
+using namespace hud_layout;
+
+namespace {
+constexpr Vector2 kStatusSize{620, 68};
+constexpr float kStatusTop = -150.0f;  // below the menu button and the coins
+constexpr Vector2 kWarningSize{900, 76};
+constexpr float kWarningY = 20.0f;
+constexpr Vector2 kBannerSize{1200, 300};
+constexpr float kBannerY = 190.0f;
+constexpr Vector2 kResultsSize{820, 520};
+constexpr float kResultsTitleHeight = 90.0f;
+constexpr Color kPanelFill{0.05f, 0.06f, 0.08f, 0.82f};
+constexpr Color kPanelEdge{0.85f, 0.88f, 0.95f, 1.0f};
+constexpr Color kWarningFill{0.55f, 0.16f, 0.03f, 0.9f};
+constexpr Color kBannerColour{1.0f, 0.86f, 0.25f, 1.0f};
+
+Image* Board(Engine& e, const char* name, GameObject* parent, Vector2 size, const Color& fill) {
+    Image* img = Picture(e, name, parent,
+                         HudArt::Panel(std::string(name) + "Face", static_cast<int>(size.x / 2), static_cast<int>(size.y / 2),
+                                       14, fill, kPanelEdge, 2));
+    return img;
+}
+
+void Banner(Engine& e, GameObject* host, RaceHud& hud) {
+    Text* banner = Label(e, "RaceBanner", host, 110, TextAnchor::MiddleCenter);
+    RectTransform::Of(banner->gameObject()).Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, kBannerY}, kBannerSize);
+    banner->color = kBannerColour;
+    banner->bestFit = true;
+    banner->bestFitMinSize = 40;
+    banner->bestFitMaxSize = 110;
+    banner->gameObject().SetActive(false);
+    hud.BannerText = banner;
+}
+
+void Status(Engine& e, GameObject* host, RaceHud& hud) {
+    Image* strip = Board(e, "RaceStatusUI", host, kStatusSize, kPanelFill);
+    RectTransform::Of(strip->gameObject()).Place({1, 1}, {1, 1}, {-kSideInset + 24.0f, kStatusTop}, kStatusSize);
+    Text* text = Label(e, "RaceStatusText", &strip->gameObject(), 32, TextAnchor::MiddleCenter);
+    RectTransform::Of(text->gameObject()).Stretch({16, 0}, {-16, 0});
+    strip->gameObject().SetActive(false);
+    hud.StatusUI = &strip->gameObject();
+    hud.StatusText = text;
+}
+
+void Warning(Engine& e, GameObject* host, RaceHud& hud) {
+    Image* strip = Board(e, "RaceWarningUI", host, kWarningSize, kWarningFill);
+    RectTransform::Of(strip->gameObject()).Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, kWarningY}, kWarningSize);
+    Text* text = Label(e, "RaceWarningText", &strip->gameObject(), 38, TextAnchor::MiddleCenter);
+    RectTransform::Of(text->gameObject()).Stretch({16, 0}, {-16, 0});
+    strip->gameObject().SetActive(false);
+    hud.WarningUI = &strip->gameObject();
+    hud.WarningText = text;
+}
+
+void Results(Engine& e, GameObject* host, RaceHud& hud) {
+    Image* board = Board(e, "RaceResultsUI", host, kResultsSize, kPanelFill);
+    RectTransform::Of(board->gameObject()).Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, kResultsSize);
+    Text* title = Label(e, "RaceResultsTitle", &board->gameObject(), 52, TextAnchor::MiddleCenter);
+    RectTransform::Of(title->gameObject()).Place({0.5f, 1}, {0.5f, 1}, {0, -kResultsTitleHeight / 2},
+                                                 {kResultsSize.x - 40, kResultsTitleHeight});
+    title->color = kBannerColour;
+    Text* rows = Label(e, "RaceResultsText", &board->gameObject(), 34, TextAnchor::UpperLeft);
+    RectTransform::Of(rows->gameObject()).Stretch({60, 30}, {-40, -kResultsTitleHeight - 10});
+    board->gameObject().SetActive(false);
+    hud.ResultsUI = &board->gameObject();
+    hud.ResultsTitle = title;
+    hud.ResultsText = rows;
+}
+}  // namespace
+
+RaceHud* BuildRaceHud(Engine& e, GameObject* canvas, const std::vector<EventManager*>& races) {
+    GameObject* host = Node(e, "RaceHud", canvas);
+    RectTransform::Of(*host).Stretch();
+    host->AddComponent<Localization>();
+    auto* hud = host->AddComponent<RaceHud>();
+    for (EventManager* race : races) hud->Events.emplace_back(race);
+    Banner(e, host, *hud);
+    Status(e, host, *hud);
+    Warning(e, host, *hud);
+    Results(e, host, *hud);
+    // The screen fade must still cover everything: put it back last on the canvas.
+    if (GameObject* fade = canvas->Find("Fade")) {
+        fade->SetParent(nullptr, false);
+        fade->SetParent(canvas, false);
+    }
+    return hud;
+}
+
+}  // namespace smk
