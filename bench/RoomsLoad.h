@@ -242,7 +242,7 @@ private:
                 Bot& b = *static_cast<Bot*>(ev.peer->data);
                 if (ev.type == ENET_EVENT_TYPE_CONNECT) {
                     if (config_.raw) BecomeReady(b);
-                    else Send(b, wire::Hello{wire::kProtocolVersion, "bot" + std::to_string(b.id)}, true);
+                    else Send(b, wire::Hello{wire::kProtocolVersion, "bot" + std::to_string(b.id), ""}, true);
                 } else if (ev.type == ENET_EVENT_TYPE_RECEIVE) {
                     OnReceive(w, b, std::span<const uint8_t>(ev.packet->data, ev.packet->dataLength), NowNs());
                     enet_packet_destroy(ev.packet);

@@ -125,7 +125,7 @@ private:
     double Uniform(double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng_); }
 
     void Begin(double now) {
-        client_ = std::make_unique<EnetRoomClient>(RoomConnectSettings{"127.0.0.1", port_, "soak"});
+        client_ = std::make_unique<EnetRoomClient>(RoomConnectSettings{"127.0.0.1", port_, "soak", ""});
         client_->connected.Subscribe([this] { Join(); });
         client_->joinFailed.Subscribe([this](const JoinFailure&) {
             ++totals_.fullRooms;

@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
     int n = 0;
     auto c = [&](const ClientMessage& m) { Write(dir, "client" + std::to_string(n++), EncodeClient(m)); };
     auto s = [&](const ServerMessage& m) { Write(dir, "server" + std::to_string(n++), EncodeServer(m)); };
-    c(Hello{kProtocolVersion, "Ann"});
+    c(Hello{kProtocolVersion, "Ann", "ann-42"});
     c(SetNickname{"Bob"});
     c(JoinLobby{});
     c(CreateRoom{"Room/Elite", RoomOptions{true, true, 8}});
@@ -46,9 +46,9 @@ int main(int argc, char** argv) {
     c(ClockPing{77});
     s(Welcome{kProtocolVersion});
     s(RoomList{{RoomInfo{"A/Elite", true, true, 3, 8, false}, RoomInfo{"B", false, true, 0, 0, true}}});
-    s(JoinedRoom{true, RoomInfo{"A", true, true, 2, 8, false}, 2, 1, {{1, "Ann"}, {2, "Bob"}}});
+    s(JoinedRoom{true, RoomInfo{"A", true, true, 2, 8, false}, 2, 1, {{1, "Ann", false}, {2, "Bob", true}}});
     s(JoinFailed{{RoomOperation::Join, JoinFailReason::RoomFull, "A"}});
-    s(PlayerEntered{{3, "Cat"}});
+    s(PlayerEntered{{3, "Cat", false}});
     s(PlayerLeft{3});
     s(MasterSwitched{2});
     s(RoomProperties{true, false});

@@ -72,7 +72,7 @@ Options Parse(const std::vector<std::string>& args) {
         }
     }
     if (!settings.empty()) {
-        smk::RoomConnectSettings fromFile{o.config.address, o.config.port, {}};
+        smk::RoomConnectSettings fromFile{o.config.address, o.config.port};
         std::string error;
         if (!smk::ReadRoomSettings(settings, fromFile, &error)) o.error = error;
         o.config.address = fromFile.address;

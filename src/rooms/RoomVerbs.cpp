@@ -103,7 +103,7 @@ void AddConnectionVerbs(ScriptRunner& runner, const std::shared_ptr<VerbState>& 
     runner.AddCommand("room-connect", 2, [connect](const Args& a) -> std::string {
         auto port = WholeNumber(a[1]);
         if (!port) return "the port is a whole number from 0 to 65535";
-        return connect(RoomConnectSettings{a[0], static_cast<uint16_t>(*port), a.size() > 2 ? a[2] : ""});
+        return connect(RoomConnectSettings{a[0], static_cast<uint16_t>(*port), a.size() > 2 ? a[2] : "", ""});
     });
     runner.AddCommand("room-connect-local", 0, [st, connect](const Args& a) -> std::string {
         auto* server = st->engine.services().Get<EmbeddedRoomServer>();

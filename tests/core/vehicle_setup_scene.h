@@ -52,6 +52,13 @@ public:
         return true;
     }
     const Properties& LocalPlayerProperties() const override { return props_; }
+    bool JoinLobby(const RoomFilter&) override { return false; }
+    bool JoinRandomRoom(const RoomFilter&) override { return false; }
+    bool JoinRandomOrCreateRoom(const RoomFilter&, const std::string&, const RoomOptions&) override { return false; }
+    bool ReconnectAndRejoin() override { return false; }
+    bool RejoinRoom() override { return false; }
+    bool SetRoomCustomProperties(const Properties&) override { return false; }
+    bool SetExpectedUsers(const std::vector<std::string>&) override { return false; }
     Properties props_;
     bool JoinLobby() override { return false; }
     bool LeaveLobby() override { return false; }

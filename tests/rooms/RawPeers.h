@@ -118,7 +118,7 @@ public:
     // Every peer connected and introduced (Welcome received).
     bool Introduce(const std::string& nickPrefix) {
         if (!ServiceUntil([&] { return OpenCount() + ClosedCount() == size(); })) return false;
-        for (size_t i = 0; i < size(); ++i) Send(i, wire::Hello{wire::kProtocolVersion, nickPrefix + std::to_string(i)});
+        for (size_t i = 0; i < size(); ++i) Send(i, wire::Hello{wire::kProtocolVersion, nickPrefix + std::to_string(i), ""});
         return ServiceUntil([&] {
             for (const auto& p : peers_)
                 if (!p.closedWith && !p.received.count(static_cast<uint8_t>(wire::ServerType::Welcome))) return false;

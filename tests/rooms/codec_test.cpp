@@ -29,7 +29,7 @@ std::vector<RpcValue> SampleParams() {
 
 std::vector<ClientMessage> ClientSamples() {
     return {
-        Hello{kProtocolVersion, "Ann"},
+        Hello{kProtocolVersion, "Ann", "ann-42"},
         SetNickname{"Bob"},
         JoinLobby{},
         LeaveLobby{},
@@ -49,6 +49,20 @@ std::vector<ClientMessage> ClientSamples() {
         ClockPing{0xFFFFFFFFu},
         SetPlayerProperties{{{"car", std::string("Sport")}, {"level", int32_t{42}}, {"nitro", 0.5f}, {"pro", true}}},
         SetPlayerProperties{},
+        JoinLobby{{{"mode", std::string("drift")}}},
+        JoinRandomRoom{{{"mode", std::string("drift")}}, false, "", RoomOptions{}},
+        JoinRandomRoom{{}, true, "Ann's Room/Elite", RoomOptions{true, true, 8, {{"map", int32_t{2}}}}},
+        CreateRoom{"Friends", [] {
+                       RoomOptions o{false, true, 4, {{"mode", std::string("race")}, {"night", true}}};
+                       o.expectedUsers = {"bob-7", "cat-9"};
+                       o.emptyRoomTtlMs = 30'000;
+                       o.playerTtlMs = 0xFFFFFFFFu;
+                       return o;
+                   }()},
+        SetRoomCustomProperties{{{"laps", int32_t{3}}}},
+        SetExpectedUsers{{"bob-7"}},
+        SetExpectedUsers{},
+        RejoinRoom{"Room", Token{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 255}},
     };
 }
 
@@ -59,13 +73,13 @@ std::vector<ServerMessage> ServerSamples() {
         LobbyLeft{},
         RoomList{{RoomInfo{"A/Elite", true, true, 3, 8, false}, RoomInfo{"B", false, false, 0, 0, true}}},
         RoomList{},
-        JoinedRoom{true, RoomInfo{"A", true, true, 2, 8, false}, 2, 1, {{1, "Ann"}, {2, "Bob"}}},
+        JoinedRoom{true, RoomInfo{"A", true, true, 2, 8, false}, 2, 1, {{1, "Ann", false}, {2, "Bob", true}}},
         JoinFailed{{RoomOperation::Join, JoinFailReason::RoomFull, "A"}},
         LeftRoom{},
-        PlayerEntered{{3, "Cat"}},
+        PlayerEntered{{3, "Cat", false}},
         PlayerLeft{3},
         MasterSwitched{2},
-        PlayerRenamed{{2, "Bobby"}},
+        PlayerRenamed{{2, "Bobby", false}},
         RoomProperties{true, false},
         Instantiated{1, Instantiate{1002, "Cars/Sport", {4, 5, 6}, Quaternion(), 7}},
         Destroyed{1001},
@@ -79,6 +93,13 @@ std::vector<ServerMessage> ServerSamples() {
         ClockPong{123, 0xFFFFFFFFu},
         PlayerPropertiesChanged{3, {{"badge", int32_t{2}}, {"car", std::string("Caf\xC3\xA9")}}},
         PlayerPropertiesChanged{1'999'999, {}},
+        Welcome{kProtocolVersion, Token{9, 8, 7}},
+        RoomCustomProperties{{{"mode", std::string("drift")}, {"laps", int32_t{3}}}},
+        RoomList{{RoomInfo{"P", true, true, 1, 4, false, {{"mode", std::string("drift")}}}}},
+        PlayerActivity{2, false},
+        PlayerActivity{2, true},
+        JoinFailed{{RoomOperation::JoinRandom, JoinFailReason::NoMatchingRoom, ""}},
+        JoinFailed{{RoomOperation::Rejoin, JoinFailReason::RoomNotFound, "A"}},
     };
 }
 
@@ -236,6 +257,10 @@ TEST(RoomCodec, BrokenClientMessagesAreRefused) {
         {"a vector property", Raw(C(ClientType::SetPlayerProperties)).U8(1).Text("at").U8(4).Floats(3).bytes()},
         {"more properties than a player holds",
          Raw(C(ClientType::SetPlayerProperties)).U8(kMaxPlayerProperties + 1).Floats(40).bytes()},
+        {"an empty expected user", Raw(C(ClientType::SetExpectedUsers)).U8(1).Text("").bytes()},
+        {"more expected users than seats held",
+         Raw(C(ClientType::SetExpectedUsers)).U8(kMaxExpectedUsers + 1).Floats(9).bytes()},
+        {"a rejoin without its whole token", Raw(C(ClientType::RejoinRoom)).Text("R").U32(0).U32(0).U32(0).bytes()},
         {"a property text over its cap", Raw(C(ClientType::SetPlayerProperties)).U8(1).Text("car").U8(3)
                                              .Text(std::string(kMaxPropertyTextBytes + 1, 'c')).bytes()},
     };
@@ -256,14 +281,16 @@ TEST(RoomCodec, CapsAreExactBoundaries) {
     EXPECT_TRUE(DecodeClient(Raw(C(ClientType::State)).U32(1001).U32(1).U32(1).U8(kMaxObjectStateBytes)
                                  .Floats(kMaxObjectStateBytes / 4).bytes()));
     EXPECT_TRUE(DecodeClient(Raw(C(ClientType::Rpc)).U32(1001).Text("M").U8(3).U8(1).U8(2).Floats(1).bytes()));
-    EXPECT_TRUE(DecodeClient(Raw(C(ClientType::CreateRoom)).Text("R").U8(3).U8(64).bytes()));
+    EXPECT_TRUE(DecodeClient(Raw(C(ClientType::CreateRoom)).Text("R").U8(3).U8(64).U8(0).U8(0).U32(0).U32(0).bytes()));
     EXPECT_TRUE(DecodeClient(
         Raw(C(ClientType::SetPlayerProperties)).U8(2).Text("car").U8(0).U8(1).Text("level").U8(1).U32(1).bytes()));
     EXPECT_TRUE(DecodeClient(Raw(C(ClientType::SetPlayerProperties)).U8(1).Text(std::string(kMaxPropertyKeyBytes, 'k'))
                                  .U8(3).Text(std::string(kMaxPropertyTextBytes, 'c')).bytes()));
     EXPECT_FALSE(EncodeClient(SetPlayerProperties{{{std::string(kMaxPropertyKeyBytes + 1, 'k'), true}}}));
     EXPECT_FALSE(EncodeClient(SetPlayerProperties{{{"", true}}}));
-    EXPECT_TRUE(DecodeServer(Raw(S(ServerType::RoomList)).U8(1).Text("A").U8(7).U8(64).U8(64).bytes()));
+    EXPECT_TRUE(DecodeServer(Raw(S(ServerType::RoomList)).U8(1).Text("A").U8(7).U8(64).U8(64).U8(0).bytes()));
+    EXPECT_TRUE(DecodeClient(Raw(C(ClientType::SetExpectedUsers)).U8(kMaxExpectedUsers).Text("a").Text("b").Text("c")
+                                 .Text("d").Text("e").Text("f").Text("g").Text("h").bytes()));
     EXPECT_FALSE(EncodeClient(SetNickname{nick32 + "n"}));
     EXPECT_FALSE(EncodeClient(JoinRoom{std::string(kMaxRoomNameBytes + 1, 'r')}));
     EXPECT_FALSE(EncodeClient(JoinRoom{"bad\x01"}));
@@ -286,7 +313,11 @@ TEST(RoomCodec, BrokenServerMessagesAreRefused) {
         {"unknown record bits", Raw(S(ServerType::RoomList)).U8(1).Text("A").U8(0x08).U8(0).U8(0).bytes()},
         {"player count over the cap", Raw(S(ServerType::RoomList)).U8(1).Text("A").U8(3).U8(65).U8(8).bytes()},
         {"unknown failure reason", Raw(S(ServerType::JoinFailed)).U8(0).U8(99).Text("A").bytes()},
-        {"the reason after banned", Raw(S(ServerType::JoinFailed)).U8(0).U8(9).Text("A").bytes()},
+        {"the reason after no matching room", Raw(S(ServerType::JoinFailed)).U8(0).U8(10).Text("A").bytes()},
+        {"the operation after rejoin", Raw(S(ServerType::JoinFailed)).U8(5).U8(0).Text("A").bytes()},
+        {"more room properties than a room holds",
+         Raw(S(ServerType::RoomCustomProperties)).U8(kMaxRoomProperties + 1).Floats(30).bytes()},
+        {"a welcome without its token", Raw(S(ServerType::Welcome)).U16(kProtocolVersion).U32(0).bytes()},
         {"a kick notice that is not a bool", Raw(S(ServerType::Kicked)).U8(2).bytes()},
         {"a clock answer without the server's time", Raw(S(ServerType::ClockPong)).U32(1).bytes()},
         {"unknown operation", Raw(S(ServerType::JoinFailed)).U8(9).U8(0).Text("A").bytes()},

@@ -49,7 +49,7 @@ TEST(RoomSecurity, AMalformedMessageDisconnectsOnlyThatPeer) {
         {"an empty message", Bytes{}},
         {"a truncated call", Cut(rpc, rpc.size() - 3)},
         {"an oversized message", Bytes(wire::kMaxMessageBytes + 1, static_cast<uint8_t>(wire::ClientType::JoinLobby))},
-        {"a second hello", Encode(wire::Hello{wire::kProtocolVersion, "Again"})},
+        {"a second hello", Encode(wire::Hello{wire::kProtocolVersion, "Again", ""})},
         {"a car in another player's view range", Encode(wire::Instantiate{1005, "Cars/Sport", {}, {}, 0})},
         {"a server message", Bytes{static_cast<uint8_t>(wire::ServerType::LeftRoom)}},
     };
@@ -78,7 +78,10 @@ TEST(RoomSecurity, PeersThatNeverIntroduceThemselvesProperlyAreDropped) {
     };
     const std::vector<Case> cases{
         {"a request before the hello", Encode(wire::JoinLobby{}), wire::DisconnectCode::ProtocolViolation},
-        {"another version", Encode(wire::Hello{wire::kProtocolVersion + 1, "Old"}), wire::DisconnectCode::VersionMismatch},
+        {"another version", Encode(wire::Hello{wire::kProtocolVersion + 1, "Old", ""}), wire::DisconnectCode::VersionMismatch},
+        // The hello of the version before: its version and nickname only.
+        {"an older hello", Bytes{static_cast<uint8_t>(wire::ClientType::Hello), 4, 0, 3, 0, 'O', 'l', 'd'},
+         wire::DisconnectCode::VersionMismatch},
         {"silence", {}, wire::DisconnectCode::ProtocolViolation},
     };
     for (const auto& c : cases) {

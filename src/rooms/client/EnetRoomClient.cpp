@@ -53,6 +53,8 @@ uint32_t EnetRoomClient::NowMs() const {
 bool EnetRoomClient::Connect(const RoomConnectSettings& settings) {
     if (phase_ != Phase::Disconnected) return false;
     if (!settings.nickname.empty()) nickname_ = wire::CleanName(settings.nickname, wire::kMaxNicknameBytes);
+    userId_ = wire::CleanName(settings.userId, wire::kMaxNicknameBytes);
+    lastSettings_ = settings;
     std::string error;
     if (!conn_.Open(settings.address, settings.port, wire::kProtocolVersion, &error)) {
         Info("Room client: " + error);
@@ -122,9 +124,9 @@ bool EnetRoomClient::SetLocalPlayerProperties(const Properties& changes) {
     return true;
 }
 
-bool EnetRoomClient::JoinLobby() {
+bool EnetRoomClient::JoinLobby(const RoomFilter& filter) {
     if (!IsConnected() || InRoom() || inLobby_ || roomRequestPending_) return false;
-    return Send(wire::JoinLobby{});
+    return Send(wire::JoinLobby{filter});
 }
 
 bool EnetRoomClient::LeaveLobby() {
@@ -149,9 +151,31 @@ bool EnetRoomClient::JoinOrCreateRoom(const std::string& name, const RoomOptions
     return RoomRequest(wire::JoinOrCreateRoom{name, options});
 }
 
+bool EnetRoomClient::JoinRandomRoom(const RoomFilter& filter) {
+    return RoomRequest(wire::JoinRandomRoom{filter, false, {}, {}});
+}
+
+bool EnetRoomClient::JoinRandomOrCreateRoom(const RoomFilter& filter, const std::string& name,
+                                            const RoomOptions& options) {
+    return RoomRequest(wire::JoinRandomRoom{filter, true, name, options});
+}
+
+bool EnetRoomClient::RejoinRoom() {
+    if (seatRoom_.empty()) return false;
+    return RoomRequest(wire::RejoinRoom{seatRoom_, seatToken_});
+}
+
+bool EnetRoomClient::ReconnectAndRejoin() {
+    if (seatRoom_.empty() || phase_ != Phase::Disconnected) return false;
+    if (!Connect(lastSettings_)) return false;
+    rejoinOnConnect_ = true;
+    return true;
+}
+
 bool EnetRoomClient::LeaveRoom() {
     if (!CanAct()) return false;
     if (!Send(wire::LeaveRoom{})) return false;
+    seatRoom_.clear();  // left on purpose: there is no seat to come back to
     leaving_ = true;
     states_.Clear();
     return true;
@@ -170,6 +194,19 @@ bool EnetRoomClient::KickPlayer(int actorNumber, bool ban) {
 bool EnetRoomClient::SetRoomVisible(bool visible) {
     if (!CanAct() || !IsMasterClient()) return false;
     return Send(wire::SetRoomProperties{CurrentRoom()->isOpen, visible});
+}
+
+bool EnetRoomClient::SetRoomCustomProperties(const Properties& changes) {
+    if (!CanAct() || !IsMasterClient()) return false;
+    Properties merged = CurrentRoom()->properties;
+    for (const auto& [key, value] : changes) merged[key] = value;
+    if (merged.size() > kMaxRoomProperties) return false;
+    return Send(wire::SetRoomCustomProperties{changes});
+}
+
+bool EnetRoomClient::SetExpectedUsers(const std::vector<std::string>& userIds) {
+    if (!CanAct() || !IsMasterClient()) return false;
+    return Send(wire::SetExpectedUsers{userIds});
 }
 
 bool EnetRoomClient::LoadSceneForRoom(const std::string& sceneName) {
@@ -233,7 +270,7 @@ void EnetRoomClient::ServiceNetwork() {
     ClientConnection::Handlers handlers{
         [this] {
             phase_ = Phase::Introducing;
-            Send(wire::Hello{wire::kProtocolVersion, nickname_});
+            Send(wire::Hello{wire::kProtocolVersion, nickname_, userId_});
         },
         [this](std::span<const uint8_t> bytes) { OnPacket(bytes); },
     };

@@ -39,7 +39,8 @@ public:
     bool SetLocalPlayerProperties(const Properties& changes) override;
     const Properties& LocalPlayerProperties() const override { return localProperties_; }
 
-    bool JoinLobby() override;
+    bool JoinLobby() override { return JoinLobby(RoomFilter{}); }
+    bool JoinLobby(const RoomFilter& filter) override;
     bool LeaveLobby() override;
     bool InLobby() const override { return inLobby_; }
     const std::vector<RoomInfo>& RoomList() const override { return roomList_; }
@@ -47,6 +48,10 @@ public:
     bool CreateRoom(const std::string& name, const RoomOptions& options) override;
     bool JoinRoom(const std::string& name) override;
     bool JoinOrCreateRoom(const std::string& name, const RoomOptions& options) override;
+    bool JoinRandomRoom(const RoomFilter& filter) override;
+    bool JoinRandomOrCreateRoom(const RoomFilter& filter, const std::string& name, const RoomOptions& options) override;
+    bool ReconnectAndRejoin() override;
+    bool RejoinRoom() override;
     bool LeaveRoom() override;
     bool InRoom() const override { return mirror_.inRoom(); }
     const RoomInfo* CurrentRoom() const override { return mirror_.room(); }
@@ -58,6 +63,8 @@ public:
     bool KickPlayer(int actorNumber, bool ban = false) override;
     std::optional<uint32_t> ServerTimeMs() const override { return serverClock_.ServerMs(NowMs()); }
     bool SetRoomVisible(bool visible) override;
+    bool SetRoomCustomProperties(const Properties& changes) override;
+    bool SetExpectedUsers(const std::vector<std::string>& userIds) override;
 
     bool LoadSceneForRoom(const std::string& sceneName) override;
     void SetMessageQueueRunning(bool running) override { queueRunning_ = running; }
@@ -113,6 +120,8 @@ private:
     void On(wire::Kicked& m);
     void On(wire::ClockPong& m);
     void On(wire::PlayerPropertiesChanged& m);
+    void On(wire::RoomCustomProperties& m);
+    void On(wire::PlayerActivity& m);
     void ForgetRoom();
     void Reset(DisconnectCause cause);
     void Fail(const std::string& why);
@@ -127,7 +136,15 @@ private:
     std::string receiveError_;  // the first malformed message of this pump
     Phase phase_ = Phase::Disconnected;
     std::string nickname_;
+    std::string userId_;
     Properties localProperties_;
+    // This connection's secret, and the room and secret of the seat a dropped connection left,
+    // for coming back to it. Never logged.
+    wire::Token token_{};
+    std::string seatRoom_;
+    wire::Token seatToken_{};
+    bool rejoinOnConnect_ = false;
+    RoomConnectSettings lastSettings_;
     bool inLobby_ = false;
     bool roomRequestPending_ = false;
     bool leaving_ = false;

@@ -2,6 +2,8 @@
 
 // What the client does with each message from the server: keep its copy of the room in step,
 // then raise the callback.
+#include <utility>
+
 #include "engine/core/Log.h"
 
 namespace smk {
@@ -17,11 +19,13 @@ void EnetRoomClient::Dispatch(wire::ServerMessage& message) {
     std::visit([this](auto& m) { On(m); }, message);
 }
 
-void EnetRoomClient::On(wire::Welcome&) {
+void EnetRoomClient::On(wire::Welcome& m) {
     if (phase_ != Phase::Introducing) return;
     phase_ = Phase::Connected;
+    token_ = m.token;
     Info("Room client: connected to the room server");
     if (!localProperties_.empty()) Send(wire::SetPlayerProperties{localProperties_});
+    if (std::exchange(rejoinOnConnect_, false)) RejoinRoom();
     connected.Invoke();
 }
 
@@ -54,6 +58,9 @@ void EnetRoomClient::On(wire::JoinedRoom& m) {
     leaving_ = false;
     sceneLoaded_.clear();
     const RoomInfo room = *mirror_.room();
+    // The seat this connection holds: if the connection drops, its token takes the seat back.
+    seatRoom_ = room.name;
+    seatToken_ = token_;
     Info("Room client: joined room '" + room.name + "' as actor " + std::to_string(m.localActor));
     if (m.created) createdRoom.Invoke(room);
     joinedRoom.Invoke(room);
@@ -61,6 +68,7 @@ void EnetRoomClient::On(wire::JoinedRoom& m) {
 
 void EnetRoomClient::On(wire::JoinFailed& m) {
     roomRequestPending_ = false;
+    if (m.failure.operation == RoomOperation::Rejoin && m.failure.reason != JoinFailReason::TooSoon) seatRoom_.clear();
     Info(std::string("Room client: could not enter room '") + m.failure.roomName + "': " + ToText(m.failure.reason));
     joinFailed.Invoke(m.failure);
 }
@@ -73,6 +81,7 @@ void EnetRoomClient::On(wire::LeftRoom&) {
 
 void EnetRoomClient::On(wire::Kicked& m) {
     if (!InRoom()) return;
+    seatRoom_.clear();
     Info(std::string("Room client: ") + (m.banned ? "banned" : "kicked") + " from the room by its master");
     ForgetRoom();
     kickedFromRoom.Invoke(m.banned);
@@ -103,6 +112,16 @@ void EnetRoomClient::On(wire::PlayerRenamed& m) {
 
 void EnetRoomClient::On(wire::PlayerPropertiesChanged& m) {
     if (auto p = mirror_.SetPlayerProperties(m.actorNumber, std::move(m.properties))) playerPropertiesChanged.Invoke(*p);
+}
+
+void EnetRoomClient::On(wire::RoomCustomProperties& m) {
+    if (!InRoom()) return;
+    mirror_.SetCustomProperties(std::move(m.properties));
+    roomPropertiesChanged.Invoke(*mirror_.room());
+}
+
+void EnetRoomClient::On(wire::PlayerActivity& m) {
+    if (auto p = mirror_.SetActive(m.actorNumber, m.active)) playerActivityChanged.Invoke(*p);
 }
 
 void EnetRoomClient::On(wire::RoomProperties& m) {

@@ -8,7 +8,7 @@ namespace smk {
 
 bool RoomMirror::Enter(const wire::JoinedRoom& joined) {
     Clear();
-    for (const auto& p : joined.players) players_[p.actorNumber] = Seat{p.nickname, {}};
+    for (const auto& p : joined.players) players_[p.actorNumber] = Seat{p.nickname, {}, p.inactive};
     if (!players_.contains(joined.localActor) || !players_.contains(joined.masterActor)) {
         players_.clear();
         return false;
@@ -34,7 +34,8 @@ std::vector<NetworkObjectInfo> RoomMirror::Clear() {
 
 RoomPlayer RoomMirror::MakePlayer(int actor, const Seat& seat) const {
     const bool local = actor == localActor_;
-    return RoomPlayer{actor, seat.nickname, actor == masterActor_, local, local ? localProperties_ : seat.properties};
+    return RoomPlayer{actor, seat.nickname, actor == masterActor_, local, local ? localProperties_ : seat.properties,
+                      seat.inactive};
 }
 
 std::vector<RoomPlayer> RoomMirror::Players() const {
@@ -54,6 +55,7 @@ std::optional<RoomPlayer> RoomMirror::AddPlayer(const wire::PlayerRecord& p) {
     if (!room_) return std::nullopt;
     Seat& seat = players_[p.actorNumber];
     seat.nickname = p.nickname;
+    seat.inactive = p.inactive;
     room_->playerCount = static_cast<int>(players_.size());
     return MakePlayer(p.actorNumber, seat);
 }
@@ -91,6 +93,17 @@ std::optional<RoomPlayer> RoomMirror::SetPlayerProperties(int actor, Properties 
     auto it = players_.find(actor);
     if (it == players_.end() || actor == localActor_) return std::nullopt;
     it->second.properties = std::move(properties);
+    return MakePlayer(actor, it->second);
+}
+
+void RoomMirror::SetCustomProperties(Properties properties) {
+    if (room_) room_->properties = std::move(properties);
+}
+
+std::optional<RoomPlayer> RoomMirror::SetActive(int actor, bool active) {
+    auto it = players_.find(actor);
+    if (it == players_.end() || actor == localActor_) return std::nullopt;
+    it->second.inactive = !active;
     return MakePlayer(actor, it->second);
 }
 

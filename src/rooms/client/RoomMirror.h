@@ -33,6 +33,8 @@ public:
     // The local player's own properties, as it set them.
     void SetLocalProperties(const Properties& properties) { localProperties_ = properties; }
     void SetProperties(bool isOpen, bool isVisible);
+    void SetCustomProperties(Properties properties);
+    std::optional<RoomPlayer> SetActive(int actor, bool active);
 
     // ---- objects ----
     // The next free view id of the local player, or 0 when it holds as many objects as it may.
@@ -46,6 +48,7 @@ private:
     struct Seat {
         std::string nickname;
         Properties properties;
+        bool inactive = false;
     };
     RoomPlayer MakePlayer(int actor, const Seat& seat) const;
 

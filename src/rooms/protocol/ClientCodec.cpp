@@ -12,7 +12,8 @@ constexpr ClientType kTypes[] = {
     ClientType::CreateRoom, ClientType::JoinRoom,          ClientType::JoinOrCreateRoom, ClientType::LeaveRoom,
     ClientType::SetRoomProperties, ClientType::LoadScene,  ClientType::Instantiate, ClientType::Destroy,
     ClientType::Rpc,        ClientType::State,         ClientType::KickPlayer,
-    ClientType::ClockPing,  ClientType::SetPlayerProperties,
+    ClientType::ClockPing,  ClientType::SetPlayerProperties, ClientType::JoinRandomRoom,
+    ClientType::SetRoomCustomProperties, ClientType::SetExpectedUsers, ClientType::RejoinRoom,
 };
 static_assert(std::size(kTypes) == std::variant_size_v<ClientMessage>);
 
@@ -23,6 +24,9 @@ void WriteBody(WireWriter& w, const ClientMessage& m) {
             if constexpr (std::is_same_v<T, Hello>) {
                 w.U16(x.version);
                 w.Str(x.nickname, kMaxNicknameBytes);
+                w.Str(x.userId, kMaxNicknameBytes);
+            } else if constexpr (std::is_same_v<T, JoinLobby>) {
+                WriteProperties(w, x.filter, kMaxRoomProperties);
             } else if constexpr (std::is_same_v<T, SetNickname>) {
                 w.Str(x.nickname, kMaxNicknameBytes);
             } else if constexpr (std::is_same_v<T, CreateRoom> || std::is_same_v<T, JoinOrCreateRoom>) {
@@ -53,8 +57,22 @@ void WriteBody(WireWriter& w, const ClientMessage& m) {
                 w.U32(x.clientMs);
             } else if constexpr (std::is_same_v<T, SetPlayerProperties>) {
                 WriteProperties(w, x.changes, kMaxPlayerProperties);
+            } else if constexpr (std::is_same_v<T, JoinRandomRoom>) {
+                WriteProperties(w, x.filter, kMaxRoomProperties);
+                w.Bool(x.create);
+                // Empty: the server names the room it makes.
+                if (x.name.empty()) w.U16(0);
+                else w.Str(x.name, kMaxRoomNameBytes);
+                WriteOptions(w, x.options);
+            } else if constexpr (std::is_same_v<T, SetRoomCustomProperties>) {
+                WriteProperties(w, x.changes, kMaxRoomProperties);
+            } else if constexpr (std::is_same_v<T, SetExpectedUsers>) {
+                WriteUsers(w, x.users);
+            } else if constexpr (std::is_same_v<T, RejoinRoom>) {
+                w.Str(x.name, kMaxRoomNameBytes);
+                WriteToken(w, x.token);
             }
-            // JoinLobby, LeaveLobby and LeaveRoom have no body.
+            // LeaveLobby and LeaveRoom have no body.
         },
         m);
 }
@@ -71,10 +89,11 @@ std::optional<ClientMessage> ReadBody(ClientType type, WireReader& r) {
             Hello h;
             h.version = r.U16();
             h.nickname = r.Str(kMaxNicknameBytes);
+            h.userId = r.Str(kMaxNicknameBytes);
             return h;
         }
         case ClientType::SetNickname: return SetNickname{r.Str(kMaxNicknameBytes)};
-        case ClientType::JoinLobby: return JoinLobby{};
+        case ClientType::JoinLobby: return JoinLobby{ReadProperties(r, kMaxRoomProperties)};
         case ClientType::LeaveLobby: return LeaveLobby{};
         case ClientType::CreateRoom: {
             CreateRoom c;
@@ -116,6 +135,23 @@ std::optional<ClientMessage> ReadBody(ClientType type, WireReader& r) {
         }
         case ClientType::ClockPing: return ClockPing{r.U32()};
         case ClientType::SetPlayerProperties: return SetPlayerProperties{ReadProperties(r, kMaxPlayerProperties)};
+        case ClientType::JoinRandomRoom: {
+            JoinRandomRoom j;
+            j.filter = ReadProperties(r, kMaxRoomProperties);
+            j.create = r.Bool();
+            j.name = r.Str(kMaxRoomNameBytes);
+            j.options = ReadOptions(r);
+            return j;
+        }
+        case ClientType::SetRoomCustomProperties:
+            return SetRoomCustomProperties{ReadProperties(r, kMaxRoomProperties)};
+        case ClientType::SetExpectedUsers: return SetExpectedUsers{ReadUsers(r)};
+        case ClientType::RejoinRoom: {
+            RejoinRoom j;
+            j.name = r.Str(kMaxRoomNameBytes);
+            j.token = ReadToken(r);
+            return j;
+        }
     }
     r.Fail("unknown message type");
     return std::nullopt;

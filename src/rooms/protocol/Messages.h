@@ -1,6 +1,7 @@
 #pragma once
 // The messages of the room protocol. Client messages never carry a sender: the server knows who
 // sent them and stamps the sender on everything it relays. docs/rooms-protocol.md has the bytes.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <variant>
@@ -28,6 +29,10 @@ enum class ClientType : uint8_t {
     KickPlayer = 0x0F,
     ClockPing = 0x10,
     SetPlayerProperties = 0x11,
+    JoinRandomRoom = 0x12,
+    SetRoomCustomProperties = 0x13,
+    SetExpectedUsers = 0x14,
+    RejoinRoom = 0x15,
 };
 
 enum class ServerType : uint8_t {
@@ -51,15 +56,23 @@ enum class ServerType : uint8_t {
     Kicked = 0x52,
     ClockPong = 0x53,
     PlayerPropertiesChanged = 0x54,
+    RoomCustomProperties = 0x55,
+    PlayerActivity = 0x56,
 };
+
+// What the server gives each connection to come back as itself: a dropped player's seat is
+// resumed only with the token of the connection that held it. A secret: never logged.
+inline constexpr size_t kTokenBytes = 16;
+using Token = std::array<uint8_t, kTokenBytes>;
 
 // ---- client to server ----
 struct Hello {
     uint16_t version = 0;
     std::string nickname;
+    std::string userId;  // may be empty
 };
 struct SetNickname { std::string nickname; };
-struct JoinLobby {};
+struct JoinLobby { RoomFilter filter; };
 struct LeaveLobby {};
 struct CreateRoom { std::string name; RoomOptions options; };
 struct JoinRoom { std::string name; };
@@ -100,12 +113,35 @@ struct ClockPing { uint32_t clientMs = 0; };
 // The sender's own properties: merged into what the server keeps for it.
 struct SetPlayerProperties { Properties changes; };
 
+// Enters a random open room with a free seat whose properties match the filter; with `create`,
+// makes one when there is none (named `name`, or by the server when `name` is empty), its
+// properties holding the filter's.
+struct JoinRandomRoom {
+    RoomFilter filter;
+    bool create = false;
+    std::string name;
+    RoomOptions options;
+};
+// The master's room properties, merged into the room's; shown in the lobby.
+struct SetRoomCustomProperties { Properties changes; };
+// The master's list of friends a seat is held for; replaces the old list.
+struct SetExpectedUsers { std::vector<std::string> users; };
+// Back into the room whose seat this player's earlier connection held, with that connection's token.
+struct RejoinRoom {
+    std::string name;
+    Token token{};
+};
+
 using ClientMessage = std::variant<Hello, SetNickname, JoinLobby, LeaveLobby, CreateRoom, JoinRoom, JoinOrCreateRoom,
                                    LeaveRoom, SetRoomProperties, LoadScene, Instantiate, Destroy, Rpc, State,
-                                   KickPlayer, ClockPing, SetPlayerProperties>;
+                                   KickPlayer, ClockPing, SetPlayerProperties, JoinRandomRoom,
+                                   SetRoomCustomProperties, SetExpectedUsers, RejoinRoom>;
 
 // ---- server to client ----
-struct Welcome { uint16_t version = 0; };
+struct Welcome {
+    uint16_t version = 0;
+    Token token{};  // this connection's
+};
 struct LobbyJoined {};
 struct LobbyLeft {};
 struct RoomList { std::vector<RoomInfo> rooms; };
@@ -114,6 +150,7 @@ struct RoomList { std::vector<RoomInfo> rooms; };
 struct PlayerRecord {
     int actorNumber = 0;
     std::string nickname;
+    bool inactive = false;  // dropped, its seat kept for its return
 };
 struct JoinedRoom {
     bool created = false;
@@ -159,9 +196,17 @@ struct PlayerPropertiesChanged {
     Properties properties;
 };
 
+// The room's properties (the master's), the whole set after a change.
+struct RoomCustomProperties { Properties properties; };
+// A member's connection dropped (its seat kept) or it came back.
+struct PlayerActivity {
+    int actorNumber = 0;
+    bool active = false;
+};
+
 using ServerMessage = std::variant<Welcome, LobbyJoined, LobbyLeft, RoomList, JoinedRoom, JoinFailed, LeftRoom,
                                    PlayerEntered, PlayerLeft, MasterSwitched, PlayerRenamed, RoomProperties,
                                    Instantiated, Destroyed, RpcRelay, StateRelay, SceneToLoad, Kicked, ClockPong,
-                                   PlayerPropertiesChanged>;
+                                   PlayerPropertiesChanged, RoomCustomProperties, PlayerActivity>;
 
 }  // namespace smk::wire

@@ -10,7 +10,11 @@ namespace smk::wire {
 // 3: the server's clock (ClockPing, ClockPong).
 // 4: object states are the owner's own bytes (a car's layout belongs to the car, not the room);
 //    players' own properties (SetPlayerProperties, PlayerPropertiesChanged).
-inline constexpr uint16_t kProtocolVersion = 4;
+// 5: room properties in the lobby and its filter, random joins, reserved seats, times-to-live and
+//    a dropped player's return (Hello's user id, Welcome's token, RejoinRoom, PlayerActivity).
+// Every version keeps the hello's first field: a client of another version is told so, whatever
+// else its hello holds.
+inline constexpr uint16_t kProtocolVersion = 5;
 
 // ENet channels: control messages, remote calls and objects share the reliable ordered channel,
 // so every client sees them in the order the server handled them; car states ride their own

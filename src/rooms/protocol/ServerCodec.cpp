@@ -12,13 +12,15 @@ constexpr ServerType kTypes[] = {
     ServerType::PlayerLeft,     ServerType::MasterSwitched, ServerType::PlayerRenamed, ServerType::RoomProperties,
     ServerType::Instantiated,   ServerType::Destroyed,     ServerType::RpcRelay,      ServerType::StateRelay,
     ServerType::LoadScene,      ServerType::Kicked,        ServerType::ClockPong,     ServerType::PlayerPropertiesChanged,
+    ServerType::RoomCustomProperties, ServerType::PlayerActivity,
 };
 static_assert(std::size(kTypes) == std::variant_size_v<ServerMessage>);
 
 void WriteJoined(WireWriter& w, const JoinedRoom& j) {
     w.Bool(j.created);
     w.Str(j.room.name, kMaxRoomNameBytes);
-    WriteOptions(w, RoomOptions{j.room.isOpen, j.room.isVisible, j.room.maxPlayers});
+    WriteLimits(w, j.room.isOpen, j.room.isVisible, j.room.maxPlayers);
+    WriteProperties(w, j.room.properties, kMaxRoomProperties);
     WriteActor(w, j.localActor);
     WriteActor(w, j.masterActor);
     w.Count8(j.players.size(), kMaxPlayersPerRoom);
@@ -29,10 +31,8 @@ JoinedRoom ReadJoined(WireReader& r) {
     JoinedRoom j;
     j.created = r.Bool();
     j.room.name = r.Str(kMaxRoomNameBytes);
-    const RoomOptions o = ReadOptions(r);
-    j.room.isOpen = o.isOpen;
-    j.room.isVisible = o.isVisible;
-    j.room.maxPlayers = o.maxPlayers;
+    ReadLimits(r, j.room.isOpen, j.room.isVisible, j.room.maxPlayers);
+    j.room.properties = ReadProperties(r, kMaxRoomProperties);
     j.localActor = ReadActor(r);
     j.masterActor = ReadActor(r);
     const size_t n = r.Count8(kMaxPlayersPerRoom, kPlayerRecordMinBytes);
@@ -48,6 +48,7 @@ void WriteBody(WireWriter& w, const ServerMessage& m) {
             using T = std::decay_t<decltype(x)>;
             if constexpr (std::is_same_v<T, Welcome>) {
                 w.U16(x.version);
+                WriteToken(w, x.token);
             } else if constexpr (std::is_same_v<T, RoomList>) {
                 w.Count8(x.rooms.size(), kMaxRoomListRecords);
                 for (const auto& room : x.rooms) WriteRoomRecord(w, room);
@@ -87,6 +88,11 @@ void WriteBody(WireWriter& w, const ServerMessage& m) {
             } else if constexpr (std::is_same_v<T, PlayerPropertiesChanged>) {
                 WriteActor(w, x.actorNumber);
                 WriteProperties(w, x.properties, kMaxPlayerProperties);
+            } else if constexpr (std::is_same_v<T, RoomCustomProperties>) {
+                WriteProperties(w, x.properties, kMaxRoomProperties);
+            } else if constexpr (std::is_same_v<T, PlayerActivity>) {
+                WriteActor(w, x.actorNumber);
+                w.Bool(x.active);
             }
             // LobbyJoined, LobbyLeft and LeftRoom have no body.
         },
@@ -97,8 +103,8 @@ JoinFailed ReadJoinFailed(WireReader& r) {
     JoinFailed f;
     const uint8_t op = r.U8();
     const uint8_t reason = r.U8();
-    if (op > static_cast<uint8_t>(RoomOperation::JoinOrCreate)) r.Fail("unknown room operation");
-    if (reason > static_cast<uint8_t>(JoinFailReason::Banned)) r.Fail("unknown failure reason");
+    if (op > static_cast<uint8_t>(RoomOperation::Rejoin)) r.Fail("unknown room operation");
+    if (reason > static_cast<uint8_t>(JoinFailReason::NoMatchingRoom)) r.Fail("unknown failure reason");
     f.failure.operation = static_cast<RoomOperation>(op);
     f.failure.reason = static_cast<JoinFailReason>(reason);
     f.failure.roomName = r.Str(kMaxRoomNameBytes);
@@ -124,7 +130,12 @@ RpcRelay ReadRpcRelay(WireReader& r) {
 
 std::optional<ServerMessage> ReadBody(ServerType type, WireReader& r) {
     switch (type) {
-        case ServerType::Welcome: return Welcome{r.U16()};
+        case ServerType::Welcome: {
+            Welcome w;
+            w.version = r.U16();
+            w.token = ReadToken(r);
+            return w;
+        }
         case ServerType::LobbyJoined: return LobbyJoined{};
         case ServerType::LobbyLeft: return LobbyLeft{};
         case ServerType::RoomList: return ReadRoomList(r);
@@ -162,6 +173,13 @@ std::optional<ServerMessage> ReadBody(ServerType type, WireReader& r) {
             p.clientMs = r.U32();
             p.serverMs = r.U32();
             return p;
+        }
+        case ServerType::RoomCustomProperties: return RoomCustomProperties{ReadProperties(r, kMaxRoomProperties)};
+        case ServerType::PlayerActivity: {
+            PlayerActivity a;
+            a.actorNumber = ReadActor(r);
+            a.active = r.Bool();
+            return a;
         }
         case ServerType::PlayerPropertiesChanged: {
             PlayerPropertiesChanged p;

@@ -57,21 +57,66 @@ int ReadActor(WireReader& r) {
     return v;
 }
 
+void WriteLimits(WireWriter& w, bool open, bool visible, int maxPlayers) {
+    w.U8(Flags(open, visible));
+    if (maxPlayers < 0 || maxPlayers > kMaxPlayersPerRoom) w.Fail();
+    w.U8(static_cast<uint8_t>(maxPlayers));
+}
+
+void ReadLimits(WireReader& r, bool& open, bool& visible, int& maxPlayers) {
+    const uint8_t flags = r.U8();
+    if (flags & ~kOptionBits) r.Fail("unknown room option bits");
+    open = flags & kOpenBit;
+    visible = flags & kVisibleBit;
+    maxPlayers = r.U8();
+    if (maxPlayers > kMaxPlayersPerRoom) r.Fail("maximum players over the room cap");
+}
+
+void WriteUsers(WireWriter& w, const std::vector<std::string>& users) {
+    w.Count8(users.size(), kMaxExpectedUsers);
+    for (const auto& u : users) {
+        if (u.empty()) w.Fail();
+        w.Str(u, kMaxNicknameBytes);
+    }
+}
+
+std::vector<std::string> ReadUsers(WireReader& r) {
+    constexpr size_t kUserMinBytes = 3;
+    const size_t n = r.Count8(kMaxExpectedUsers, kUserMinBytes);
+    std::vector<std::string> users;
+    for (size_t i = 0; i < n && r.ok(); ++i) {
+        users.push_back(r.Str(kMaxNicknameBytes));
+        if (r.ok() && users.back().empty()) r.Fail("an empty user id");
+    }
+    return users;
+}
+
 void WriteOptions(WireWriter& w, const RoomOptions& o) {
-    w.U8(Flags(o.isOpen, o.isVisible));
-    if (o.maxPlayers < 0 || o.maxPlayers > kMaxPlayersPerRoom) w.Fail();
-    w.U8(static_cast<uint8_t>(o.maxPlayers));
+    WriteLimits(w, o.isOpen, o.isVisible, o.maxPlayers);
+    WriteProperties(w, o.properties, kMaxRoomProperties);
+    WriteUsers(w, o.expectedUsers);
+    w.U32(o.emptyRoomTtlMs);
+    w.U32(o.playerTtlMs);
 }
 
 RoomOptions ReadOptions(WireReader& r) {
     RoomOptions o;
-    const uint8_t flags = r.U8();
-    if (flags & ~kOptionBits) r.Fail("unknown room option bits");
-    o.isOpen = flags & kOpenBit;
-    o.isVisible = flags & kVisibleBit;
-    o.maxPlayers = r.U8();
-    if (o.maxPlayers > kMaxPlayersPerRoom) r.Fail("maximum players over the room cap");
+    ReadLimits(r, o.isOpen, o.isVisible, o.maxPlayers);
+    o.properties = ReadProperties(r, kMaxRoomProperties);
+    o.expectedUsers = ReadUsers(r);
+    o.emptyRoomTtlMs = r.U32();
+    o.playerTtlMs = r.U32();
     return o;
+}
+
+void WriteToken(WireWriter& w, const Token& t) {
+    for (uint8_t b : t) w.U8(b);
+}
+
+Token ReadToken(WireReader& r) {
+    Token t{};
+    for (auto& b : t) b = r.U8();
+    return t;
 }
 
 void WriteRoomRecord(WireWriter& w, const RoomInfo& room) {
@@ -81,6 +126,7 @@ void WriteRoomRecord(WireWriter& w, const RoomInfo& room) {
     if (room.maxPlayers < 0 || room.maxPlayers > kMaxPlayersPerRoom) w.Fail();
     w.U8(static_cast<uint8_t>(room.playerCount));
     w.U8(static_cast<uint8_t>(room.maxPlayers));
+    WriteProperties(w, room.properties, kMaxRoomProperties);
 }
 
 RoomInfo ReadRoomRecord(WireReader& r) {
@@ -92,6 +138,7 @@ RoomInfo ReadRoomRecord(WireReader& r) {
     room.isVisible = flags & kVisibleBit;
     room.removedFromList = flags & kRemovedBit;
     ReadPlayerCounts(r, room);
+    room.properties = ReadProperties(r, kMaxRoomProperties);
     return room;
 }
 
@@ -141,12 +188,14 @@ Properties ReadProperties(WireReader& r, size_t cap) {
 void WritePlayer(WireWriter& w, const PlayerRecord& p) {
     WriteActor(w, p.actorNumber);
     w.Str(p.nickname, kMaxNicknameBytes);
+    w.Bool(p.inactive);
 }
 
 PlayerRecord ReadPlayer(WireReader& r) {
     PlayerRecord p;
     p.actorNumber = ReadActor(r);
     p.nickname = r.Str(kMaxNicknameBytes);
+    p.inactive = r.Bool();
     return p;
 }
 

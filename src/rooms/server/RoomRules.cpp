@@ -45,7 +45,7 @@ RoomRules::Outcome RoomRules::Handle(ServerSession& s, wire::ClientMessage& m) {
         Overloaded{
             [](wire::Hello&) { return Outcome::Drop(wire::DisconnectCode::ProtocolViolation, "a second hello"); },
             [&](wire::SetNickname& x) { OnNickname(s, x); return Outcome::Keep(); },
-            [&](wire::JoinLobby&) { OnJoinLobby(s); return Outcome::Keep(); },
+            [&](wire::JoinLobby& x) { OnJoinLobby(s, x); return Outcome::Keep(); },
             [&](wire::LeaveLobby&) { OnLeaveLobby(s); return Outcome::Keep(); },
             [&](wire::CreateRoom& x) { OnRoomRequest(s, RoomOperation::Create, x.name, x.options); return Outcome::Keep(); },
             [&](wire::JoinRoom& x) { OnRoomRequest(s, RoomOperation::Join, x.name, {}); return Outcome::Keep(); },
@@ -67,6 +67,10 @@ RoomRules::Outcome RoomRules::Handle(ServerSession& s, wire::ClientMessage& m) {
                 return Outcome::Keep();
             },
             [&](wire::SetPlayerProperties& x) { OnPlayerProperties(s, x); return Outcome::Keep(); },
+            [&](wire::JoinRandomRoom& x) { OnJoinRandom(s, x); return Outcome::Keep(); },
+            [&](wire::SetRoomCustomProperties& x) { OnRoomCustomProperties(s, x); return Outcome::Keep(); },
+            [&](wire::SetExpectedUsers& x) { OnExpectedUsers(s, x); return Outcome::Keep(); },
+            [&](wire::RejoinRoom& x) { OnRejoin(s, x); return Outcome::Keep(); },
         },
         m);
 }
@@ -78,7 +82,11 @@ RoomRules::Outcome RoomRules::OnHello(ServerSession& s, const wire::Hello& m) {
                                  std::to_string(wire::kProtocolVersion));
     s.introduced = true;
     s.nickname = ShownNickname(m.nickname, s);
-    out_.Send(s, wire::Welcome{wire::kProtocolVersion});
+    s.userId = wire::CleanName(m.userId, wire::kMaxNicknameBytes);
+    // A fresh secret per connection: whoever holds it may take this connection's seat back.
+    std::uniform_int_distribution<unsigned> byte(0, UINT8_MAX);
+    for (auto& b : s.token) b = static_cast<uint8_t>(byte(tokens_));
+    out_.Send(s, wire::Welcome{wire::kProtocolVersion, s.token});
     return Outcome::Keep();
 }
 
@@ -117,19 +125,18 @@ void RoomRules::FlushPlayerProperties() {
     }
 }
 
-void RoomRules::OnJoinLobby(ServerSession& s) {
-    if (s.room || s.inLobby) return;
-    lobby_.Add(&s);
-    out_.Send(s, wire::LobbyJoined{});
-    s.listPending = true;
-    SendFullListIfDue(s);
+bool RoomRules::TooSoon(ServerSession& s) {
+    // Entering a room pulls its whole log and tells every member: a player entering again and
+    // again is held to its allowances.
+    return !s.entries.CanSpend(s.now) || !s.replies.CanSpend(s.now);
 }
 
-void RoomRules::OnLeaveLobby(ServerSession& s) {
-    if (!s.inLobby) return;
-    lobby_.Remove(&s);
-    s.listPending = false;
-    out_.Send(s, wire::LobbyLeft{});
+std::optional<JoinFailReason> RoomRules::EntryRefusal(ServerSession& s, const ServerRoom& room) {
+    if (room.IsBanned(s.peer->address.host)) return JoinFailReason::Banned;
+    if (!room.isOpen()) return JoinFailReason::RoomClosed;
+    if (room.IsFullFor(s.userId)) return JoinFailReason::RoomFull;
+    if (TooSoon(s)) return JoinFailReason::TooSoon;
+    return std::nullopt;
 }
 
 void RoomRules::OnRoomRequest(ServerSession& s, RoomOperation op, const std::string& name,
@@ -137,14 +144,11 @@ void RoomRules::OnRoomRequest(ServerSession& s, RoomOperation op, const std::str
     auto fail = [&](JoinFailReason reason) { out_.Send(s, wire::JoinFailed{{op, reason, name}}); };
     if (s.room) return fail(JoinFailReason::AlreadyInRoom);
     if (name.empty() || wire::HasBidiControl(name)) return fail(JoinFailReason::InvalidName);
-    // Entering a room pulls its whole log and tells every member: a player entering again and
-    // again is held to its allowances.
-    auto tooSoon = [&] { return !s.entries.CanSpend(s.now) || !s.replies.CanSpend(s.now); };
     auto it = rooms_.find(name);
     if (it == rooms_.end()) {
         if (op == RoomOperation::Join) return fail(JoinFailReason::RoomNotFound);
         if (rooms_.size() >= config_.maxRooms) return fail(JoinFailReason::ServerFull);
-        if (tooSoon()) return fail(JoinFailReason::TooSoon);
+        if (TooSoon(s)) return fail(JoinFailReason::TooSoon);
         ServerRoom* room = MakeRoom(name, options);
         log_.Info("Room server: client #" + std::to_string(s.id) + " created room " + Quoted(name));
         return EnterRoom(s, *room, true);
@@ -153,15 +157,13 @@ void RoomRules::OnRoomRequest(ServerSession& s, RoomOperation op, const std::str
     // of two players racing for the last seat, the second is told the room is full.
     ServerRoom& room = *it->second;
     if (op == RoomOperation::Create) return fail(JoinFailReason::RoomExists);
-    if (room.IsBanned(s.peer->address.host)) return fail(JoinFailReason::Banned);
-    if (!room.isOpen()) return fail(JoinFailReason::RoomClosed);
-    if (room.IsFull()) return fail(JoinFailReason::RoomFull);
-    if (tooSoon()) return fail(JoinFailReason::TooSoon);
+    if (auto refusal = EntryRefusal(s, room)) return fail(*refusal);
     EnterRoom(s, room, false);
 }
 
 ServerRoom* RoomRules::MakeRoom(const std::string& name, const RoomOptions& options) {
-    auto room = std::make_unique<ServerRoom>(name, options, config_.maxActorNumber);
+    auto room = std::make_unique<ServerRoom>(name, options, config_.maxActorNumber, config_.maxEmptyRoomTtlMs,
+                                             config_.maxPlayerTtlMs);
     ServerRoom* raw = room.get();
     // A room of the same name that the lobby still shows keeps its entry current.
     raw->listed = removedListed_.erase(name) > 0;
@@ -175,26 +177,37 @@ void RoomRules::EnterRoom(ServerSession& s, ServerRoom& room, bool created) {
     s.listPending = false;
     s.actor = room.AddMember(&s);
     s.room = &room;
-    s.sceneSent.clear();
+    room.emptySince = -1.0;
+    room.ConsumeExpected(s.userId);
     s.entries.Spend(1);
-    wire::JoinedRoom joined{created, room.Info(), s.actor, room.master(), {}};
-    for (const auto& m : room.members()) joined.players.push_back({m.actor, m.session->nickname});
-    if (auto bytes = out_.Encode(joined)) {
-        out_.SendBytes(s, *bytes);
-        s.replies.Spend(bytes->size());
-    }
-    // Each member's properties in a message of their own, so a full room's list still fits one.
-    for (const auto& m : room.members()) {
-        if (m.session == &s || m.session->properties.empty()) continue;
-        if (auto bytes = out_.Encode(wire::PlayerPropertiesChanged{m.actor, m.session->properties})) {
-            out_.SendBytes(s, *bytes);
-            s.replies.Spend(bytes->size());
-        }
-    }
-    if (auto bytes = out_.Encode(wire::PlayerEntered{{s.actor, s.nickname}})) out_.ToRoom(room, *bytes, &s);
+    Welcome(s, room, created);
+    if (auto bytes = out_.Encode(wire::PlayerEntered{{s.actor, s.nickname, false}})) out_.ToRoom(room, *bytes, &s);
     if (!s.properties.empty()) {
         if (auto bytes = out_.Encode(wire::PlayerPropertiesChanged{s.actor, s.properties}))
             out_.ToRoom(room, *bytes, &s);
+    }
+    lobby_.MarkDirty(room.name());
+}
+
+void RoomRules::Welcome(ServerSession& s, ServerRoom& room, bool created) {
+    s.sceneSent.clear();
+    wire::JoinedRoom joined{created, room.Info(), s.actor, room.master(), {}};
+    for (const auto& m : room.members()) joined.players.push_back({m.actor, m.session->nickname, false});
+    for (const auto& a : room.absent()) joined.players.push_back({a.actor, a.nickname, true});
+    auto send = [&](const wire::ServerMessage& m) {
+        if (auto bytes = out_.Encode(m)) {
+            out_.SendBytes(s, *bytes);
+            s.replies.Spend(bytes->size());
+        }
+    };
+    send(joined);
+    // Each member's properties in a message of their own, so a full room's list still fits one.
+    for (const auto& m : room.members()) {
+        if (m.session != &s && !m.session->properties.empty())
+            send(wire::PlayerPropertiesChanged{m.actor, m.session->properties});
+    }
+    for (const auto& a : room.absent()) {
+        if (!a.properties.empty()) send(wire::PlayerPropertiesChanged{a.actor, a.properties});
     }
     if (!room.scene.empty()) {
         s.sceneSent = room.scene;
@@ -203,7 +216,6 @@ void RoomRules::EnterRoom(ServerSession& s, ServerRoom& room, bool created) {
     // The log's packets are shared with everyone who got them before: a replay copies nothing.
     for (const auto& b : room.buffered()) out_.SendShared(s, b.packet);
     s.replies.Spend(room.logBytes());
-    lobby_.MarkDirty(room.name());
 }
 
 void RoomRules::LeaveRoom(ServerSession& s, const std::optional<wire::ServerMessage>& tellLeaver) {
@@ -218,11 +230,19 @@ void RoomRules::LeaveRoom(ServerSession& s, const std::optional<wire::ServerMess
     s.sceneSent.clear();
     if (tellLeaver) out_.Send(s, *tellLeaver);
     lobby_.MarkDirty(room.name());
-    if (room.playerCount() == 0) return DeleteRoom(room);
-    if (auto bytes = out_.Encode(wire::PlayerLeft{actor})) out_.ToRoom(room, *bytes, nullptr);
-    if (wasMaster) {
-        if (auto bytes = out_.Encode(wire::MasterSwitched{room.master()})) out_.ToRoom(room, *bytes, nullptr);
+    if (room.playerCount() == 0) {
+        // A room that keeps itself for a while waits empty for a player to come back.
+        if (room.emptyTtlMs() == 0) return DeleteRoom(room);
+        room.emptySince = s.now;
+        return;
     }
+    if (auto bytes = out_.Encode(wire::PlayerLeft{actor})) out_.ToRoom(room, *bytes, nullptr);
+    if (wasMaster) TellMasterIfChanged(room, actor);
+}
+
+void RoomRules::TellMasterIfChanged(ServerRoom& room, int masterBefore) {
+    if (room.master() == masterBefore || room.master() == 0) return;
+    if (auto bytes = out_.Encode(wire::MasterSwitched{room.master()})) out_.ToRoom(room, *bytes, nullptr);
 }
 
 void RoomRules::DeleteRoom(ServerRoom& room) {
@@ -259,63 +279,6 @@ void RoomRules::Leave(ServerSession& s) {
     if (s.room) LeaveRoom(s, std::nullopt);
     lobby_.Remove(&s);
     s.listPending = false;
-}
-
-size_t RoomRules::SendList(const std::vector<RoomInfo>& records, const std::vector<ServerSession*>& to) {
-    size_t i = 0;
-    size_t sent = 0;
-    do {
-        const size_t end = std::min(records.size(), i + wire::kMaxRoomListRecords);
-        wire::RoomList chunk{{records.begin() + static_cast<std::ptrdiff_t>(i),
-                              records.begin() + static_cast<std::ptrdiff_t>(end)}};
-        if (auto bytes = out_.Encode(chunk)) {
-            out_.ToSessions(to, *bytes);
-            sent += bytes->size();
-        }
-        i = end;
-    } while (i < records.size());
-    return sent;
-}
-
-void RoomRules::SendFullListIfDue(ServerSession& s) {
-    // The whole list is the lobby's one large reply: a player who leaves and re-enters the lobby
-    // in a loop gets it at the lists' rate, paid from its reply allowance.
-    if (!s.listPending || !s.lists.CanSpend(s.now) || !s.replies.CanSpend(s.now)) return;
-    s.listPending = false;
-    s.lists.Spend(1);
-    std::vector<RoomInfo> records;
-    for (ServerRoom* room : creationOrder_) {
-        if (!room->isVisible()) continue;
-        room->listed = true;  // this member shows it now, so it must hear when it goes
-        records.push_back(room->Info());
-    }
-    s.replies.Spend(SendList(records, {&s}));
-}
-
-void RoomRules::FlushLobby(double now) {
-    for (ServerSession* s : lobby_.members()) {
-        if (!s->listPending) continue;
-        s->now = now;
-        SendFullListIfDue(*s);
-    }
-    if (!lobby_.HasDirty()) return;
-    std::vector<RoomInfo> records;
-    for (const auto& name : lobby_.TakeDirty()) {
-        auto it = rooms_.find(name);
-        if (it != rooms_.end() && it->second->isVisible()) {
-            it->second->listed = true;
-            records.push_back(it->second->Info());
-            continue;
-        }
-        const bool wasListed =
-            it != rooms_.end() ? std::exchange(it->second->listed, false) : removedListed_.erase(name) > 0;
-        if (!wasListed) continue;
-        RoomInfo removed;
-        removed.name = name;
-        removed.removedFromList = true;
-        records.push_back(removed);
-    }
-    if (!records.empty() && !lobby_.members().empty()) SendList(records, lobby_.members());
 }
 
 size_t RoomRules::bufferedTotal() const {

@@ -5,6 +5,7 @@
 // scene of the room. It knows nothing of the transport; RoomServer feeds it decoded messages.
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -34,6 +35,11 @@ public:
     Outcome Handle(ServerSession& s, wire::ClientMessage& m);
     // The session is going away: it leaves its room and the lobby.
     void Leave(ServerSession& s);
+    // The session's connection dropped: in a room that keeps dropped players it waits there as
+    // absent (its seat, objects and calls kept) for the room's player time-to-live; otherwise Leave.
+    void Dropped(ServerSession& s, double now);
+    // Absent players whose time ran out leave; empty rooms whose time ran out go.
+    void ExpireTtls(double now);
     // Sends the room list changes gathered since the last flush, and the whole lists that waited.
     void FlushLobby(double now);
     // Tells the members of each room the properties its players changed since the last flush.
@@ -47,17 +53,29 @@ public:
 private:
     Outcome OnHello(ServerSession& s, const wire::Hello& m);
     void OnNickname(ServerSession& s, const wire::SetNickname& m);
-    void OnJoinLobby(ServerSession& s);
+    void OnJoinLobby(ServerSession& s, const wire::JoinLobby& m);
     void OnLeaveLobby(ServerSession& s);
     void OnRoomRequest(ServerSession& s, RoomOperation op, const std::string& name, const RoomOptions& options);
     void OnRoomProperties(ServerSession& s, const wire::SetRoomProperties& m);
     void OnKick(ServerSession& s, const wire::KickPlayer& m);
     void OnPlayerProperties(ServerSession& s, const wire::SetPlayerProperties& m);
+    void OnJoinRandom(ServerSession& s, const wire::JoinRandomRoom& m);
+    void OnRoomCustomProperties(ServerSession& s, const wire::SetRoomCustomProperties& m);
+    void OnExpectedUsers(ServerSession& s, const wire::SetExpectedUsers& m);
+    void OnRejoin(ServerSession& s, const wire::RejoinRoom& m);
+    // The room's entry rules for this player (ban, closed, full, too soon); empty when it may enter.
+    std::optional<JoinFailReason> EntryRefusal(ServerSession& s, const ServerRoom& room);
+    bool TooSoon(ServerSession& s);
+    std::string FreeRoomName();
+    // Tells the present members that the master changed, when it did.
+    void TellMasterIfChanged(ServerRoom& room, int masterBefore);
     void ForgetPropertyChange(ServerSession& s);
     uint32_t ClockMs(double now) const;
 
     ServerRoom* MakeRoom(const std::string& name, const RoomOptions& options);
     void EnterRoom(ServerSession& s, ServerRoom& room, bool created);
+    // JoinedRoom, the members' properties, the scene and the room's log, to the entering player.
+    void Welcome(ServerSession& s, ServerRoom& room, bool created);
     // `tellLeaver`: what the leaver is told (LeftRoom, Kicked), nothing when it is going away.
     void LeaveRoom(ServerSession& s, const std::optional<wire::ServerMessage>& tellLeaver);
     void DeleteRoom(ServerRoom& room);
@@ -71,6 +89,8 @@ private:
     double startedAt_;
     std::unordered_map<std::string, std::unique_ptr<ServerRoom>> rooms_;
     std::vector<ServerRoom*> creationOrder_;
+    uint64_t roomsNamed_ = 0;  // rooms the server named for a random join
+    std::random_device tokens_;
     // Names of deleted rooms that the lobby still shows until the next flush.
     std::unordered_set<std::string> removedListed_;
     // Members whose property changes the room has not heard yet, in the order they changed.

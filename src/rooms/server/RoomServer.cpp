@@ -160,6 +160,16 @@ void RoomServer::OnReceive(ENetPeer* peer, ENetPacket* packet) {
         return Drop(*s, wire::DisconnectCode::ProtocolViolation, "message of " + std::to_string(size) + " bytes");
     s->now = Now();
     if (!s->limiter.Take(size, s->now)) return Drop(*s, wire::DisconnectCode::RateLimited, "sending too fast");
+    // A hello of another version may lay out its other fields differently: its version alone
+    // decides, so an old client hears "version mismatch" rather than "malformed".
+    constexpr size_t kHelloVersionBytes = 3;
+    if (!s->introduced && size >= kHelloVersionBytes && packet->data[0] == static_cast<uint8_t>(wire::ClientType::Hello)) {
+        const uint16_t version = static_cast<uint16_t>(packet->data[1] | (packet->data[2] << 8));
+        if (version != wire::kProtocolVersion)
+            return Drop(*s, wire::DisconnectCode::VersionMismatch,
+                        "protocol version " + std::to_string(version) + " instead of " +
+                            std::to_string(wire::kProtocolVersion));
+    }
     std::string error;
     auto message = wire::DecodeClient(std::span<const uint8_t>(packet->data, size), &error);
     if (!message) return Drop(*s, wire::DisconnectCode::ProtocolViolation, "malformed message: " + error);
@@ -171,7 +181,7 @@ void RoomServer::OnDisconnect(ENetPeer* peer) {
     auto* s = static_cast<ServerSession*>(peer->data);
     if (!s) return;
     if (!s->closing) {
-        rules_.Leave(*s);
+        rules_.Dropped(*s, Now());
         log_.Info("Room server: " + Who(*s) + " disconnected");
     }
     Forget(*s);
@@ -218,6 +228,7 @@ void RoomServer::Housekeeping(bool force) {
     if (!force && now - lastHousekeeping_ < kHousekeepingSeconds) return;
     lastHousekeeping_ = now;
     CutNonReaders();
+    rules_.ExpireTtls(now);
     const double helloLimit = config_.helloTimeoutMs / 1000.0;
     for (auto& [id, s] : sessions_) {
         if (!s->introduced && !s->closing && now - s->connectedAt > helloLimit)

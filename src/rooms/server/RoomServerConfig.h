@@ -51,6 +51,11 @@ struct RoomServerConfig {
     // Actor numbers count up to this, then the lowest free one is reused.
     int maxActorNumber = wire::kMaxActorNumber;
 
+    // Caps on what a room's creator may ask: how long an empty room stays and how long a dropped
+    // player's seat waits for it.
+    uint32_t maxEmptyRoomTtlMs = 5 * 60 * 1000;
+    uint32_t maxPlayerTtlMs = 2 * 60 * 1000;
+
     // A connection that does not introduce itself in time is closed.
     uint32_t helloTimeoutMs = 2000;
     // Traffic is handled at most this often (a tick); what arrives in between waits for it.

@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "rooms/protocol/ProtocolLimits.h"
+#include "rooms/server/ServerSession.h"
 
 namespace smk {
 
@@ -12,13 +13,19 @@ namespace {
 constexpr size_t kMaxBansPerRoom = 64;
 }  // namespace
 
-ServerRoom::ServerRoom(std::string name, const RoomOptions& options, int maxActorNumber)
+ServerRoom::ServerRoom(std::string name, const RoomOptions& options, int maxActorNumber, uint32_t maxEmptyTtlMs,
+                       uint32_t maxPlayerTtlMs)
     : name_(std::move(name)),
+      properties_(options.properties),
+      emptyTtlMs_(std::min(options.emptyRoomTtlMs, maxEmptyTtlMs)),
+      playerTtlMs_(std::min(options.playerTtlMs, maxPlayerTtlMs)),
       isOpen_(options.isOpen),
       isVisible_(options.isVisible),
       maxPlayers_(options.maxPlayers <= 0 || options.maxPlayers > wire::kMaxPlayersPerRoom ? wire::kMaxPlayersPerRoom
                                                                                            : options.maxPlayers),
-      maxActor_(std::clamp(maxActorNumber, wire::kMaxPlayersPerRoom, wire::kMaxActorNumber)) {}
+      maxActor_(std::clamp(maxActorNumber, wire::kMaxPlayersPerRoom, wire::kMaxActorNumber)) {
+    SetExpectedUsers(options.expectedUsers);
+}
 
 RoomInfo ServerRoom::Info() const {
     RoomInfo info;
@@ -27,11 +34,67 @@ RoomInfo ServerRoom::Info() const {
     info.isVisible = isVisible_;
     info.playerCount = playerCount();
     info.maxPlayers = maxPlayers_;
+    info.properties = properties_;
     return info;
 }
 
+bool ServerRoom::MergeProperties(const Properties& changes) {
+    Properties merged = properties_;
+    for (const auto& [key, value] : changes) merged[key] = value;
+    if (merged.size() > kMaxRoomProperties) return false;
+    properties_ = std::move(merged);
+    return true;
+}
+
+void ServerRoom::SetExpectedUsers(std::vector<std::string> users) {
+    std::erase(users, std::string());
+    std::sort(users.begin(), users.end());
+    users.erase(std::unique(users.begin(), users.end()), users.end());
+    if (users.size() > kMaxExpectedUsers) users.resize(kMaxExpectedUsers);
+    expected_ = std::move(users);
+}
+
+bool ServerRoom::IsFullFor(const std::string& userId) const {
+    const bool expected = !userId.empty() && std::binary_search(expected_.begin(), expected_.end(), userId);
+    const int held = expected ? 0 : static_cast<int>(expected_.size());
+    return playerCount() + held >= maxPlayers_;
+}
+
+void ServerRoom::Deactivate(int actor, const wire::Token& token, double now) {
+    auto it = std::find_if(members_.begin(), members_.end(), [actor](const Member& m) { return m.actor == actor; });
+    if (it == members_.end()) return;
+    const ServerSession& s = *it->session;
+    absent_.push_back({actor, token, s.nickname, s.userId, s.properties, now});
+    members_.erase(it);
+}
+
+std::optional<ServerRoom::Absent> ServerRoom::TakeAbsent(const wire::Token& token) {
+    for (auto it = absent_.begin(); it != absent_.end(); ++it) {
+        // Every byte compared whatever the first difference, so the time taken says nothing of the token.
+        uint8_t diff = 0;
+        for (size_t i = 0; i < token.size(); ++i) diff |= static_cast<uint8_t>(it->token[i] ^ token[i]);
+        if (diff != 0) continue;
+        Absent a = std::move(*it);
+        absent_.erase(it);
+        return a;
+    }
+    return std::nullopt;
+}
+
+std::vector<ServerRoom::Absent> ServerRoom::ExpireAbsent(double now) {
+    std::vector<Absent> gone;
+    const double ttl = playerTtlMs_ / 1000.0;
+    std::erase_if(absent_, [&](Absent& a) {
+        if (now - a.since < ttl) return false;
+        gone.push_back(std::move(a));
+        return true;
+    });
+    return gone;
+}
+
 bool ServerRoom::ActorInUse(int actor) const {
-    return std::any_of(members_.begin(), members_.end(), [actor](const Member& m) { return m.actor == actor; });
+    return std::any_of(members_.begin(), members_.end(), [actor](const Member& m) { return m.actor == actor; }) ||
+           std::any_of(absent_.begin(), absent_.end(), [actor](const Absent& a) { return a.actor == actor; });
 }
 
 int ServerRoom::AddMember(ServerSession* session) {

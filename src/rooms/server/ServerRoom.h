@@ -7,7 +7,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include <optional>
+
 #include "engine/net/rooms/RoomTypes.h"
+#include "rooms/protocol/Messages.h"
 #include "rooms/server/SharedPacket.h"
 
 namespace smk {
@@ -19,6 +22,16 @@ public:
     struct Member {
         int actor;
         ServerSession* session;
+    };
+    // A member whose connection dropped: its seat, objects and calls wait for it until `since`
+    // plus the room's player time-to-live.
+    struct Absent {
+        int actor;
+        wire::Token token;
+        std::string nickname;
+        std::string userId;
+        Properties properties;
+        double since;
     };
     struct Buffered {
         int senderActor;
@@ -34,7 +47,9 @@ public:
     };
     enum class BufferResult { Stored, StoredAfterEvicting, RoomFull };
 
-    ServerRoom(std::string name, const RoomOptions& options, int maxActorNumber);
+    // `maxTtlMs`: the server's caps on the room's empty and player times-to-live.
+    ServerRoom(std::string name, const RoomOptions& options, int maxActorNumber, uint32_t maxEmptyTtlMs,
+               uint32_t maxPlayerTtlMs);
 
     const std::string& name() const { return name_; }
     bool isOpen() const { return isOpen_; }
@@ -43,10 +58,22 @@ public:
     void SetOpen(bool open) { isOpen_ = open; }
     void SetVisible(bool visible) { isVisible_ = visible; }
     RoomInfo Info() const;
+    const Properties& properties() const { return properties_; }
+    // Merges the master's changes; false (nothing changes) past the room's cap.
+    bool MergeProperties(const Properties& changes);
 
     // ---- members ----
-    int playerCount() const { return static_cast<int>(members_.size()); }
-    bool IsFull() const { return playerCount() >= maxPlayers_; }
+    // Seats taken: members present and members whose connection dropped.
+    int playerCount() const { return static_cast<int>(members_.size() + absent_.size()); }
+    int presentCount() const { return static_cast<int>(members_.size()); }
+    // Full for this user: the seats held for friends count as taken, except the user's own.
+    bool IsFullFor(const std::string& userId) const;
+    void SetExpectedUsers(std::vector<std::string> users);
+    // The friend took its seat: it is held no longer.
+    void ConsumeExpected(const std::string& userId) { std::erase(expected_, userId); }
+    const std::vector<std::string>& expectedUsers() const { return expected_; }
+    uint32_t emptyTtlMs() const { return emptyTtlMs_; }
+    uint32_t playerTtlMs() const { return playerTtlMs_; }
     // Gives the next actor number: 1 for the first member, then counting up; past the highest
     // number the wire carries, the lowest one no member holds.
     int AddMember(ServerSession* session);
@@ -54,8 +81,22 @@ public:
     // Members in the order they entered.
     const std::vector<Member>& members() const { return members_; }
     ServerSession* FindMember(int actor) const;
-    // The member who has been in the room longest, 0 when empty.
+    // The member present who has been in the room longest, 0 when none is.
     int master() const { return members_.empty() ? 0 : members_.front().actor; }
+
+    // ---- dropped members ----
+    // The member's connection dropped: it waits as absent with its token.
+    void Deactivate(int actor, const wire::Token& token, double now);
+    // The absent member this token belongs to, taken out of the absent list; empty when none.
+    std::optional<Absent> TakeAbsent(const wire::Token& token);
+    // Absent members whose time ran out at `now`, taken out of the list.
+    std::vector<Absent> ExpireAbsent(double now);
+    const std::vector<Absent>& absent() const { return absent_; }
+    // Puts a returning member back, last in the order of presence.
+    void Reactivate(int actor, ServerSession* session) { members_.push_back({actor, session}); }
+
+    // When the last player went (seconds), so the room goes once its empty time-to-live ran out.
+    double emptySince = -1.0;
 
     // ---- bans (by address, a few per room) ----
     void Ban(uint32_t address);
@@ -106,6 +147,11 @@ private:
     bool ActorInUse(int actor) const;
 
     std::string name_;
+    Properties properties_;
+    std::vector<std::string> expected_;
+    uint32_t emptyTtlMs_;
+    uint32_t playerTtlMs_;
+    std::vector<Absent> absent_;
     bool isOpen_;
     bool isVisible_;
     int maxPlayers_;

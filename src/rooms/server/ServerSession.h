@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/net/rooms/RoomTypes.h"
+#include "rooms/protocol/Messages.h"
 #include "rooms/server/RateLimiter.h"
 
 namespace smk {
@@ -34,6 +35,9 @@ struct ServerSession {
     bool introduced = false;  // Hello received
     bool closing = false;     // being disconnected; further messages are ignored
     std::string nickname;
+    std::string userId;  // what it calls itself to its friends (reserved seats); may be empty
+    wire::Token token{};  // this connection's: it resumes a dropped seat; never logged
+    RoomFilter lobbyFilter;  // the rooms it lists
     // The player's own properties, and whether the members of its room have yet to hear of a change.
     Properties properties;
     bool propertiesDirty = false;

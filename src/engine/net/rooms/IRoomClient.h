@@ -50,6 +50,9 @@ public:
 
     // ---- lobby ----
     virtual bool JoinLobby() = 0;
+    // The lobby listing only the rooms whose properties match `filter` (RoomOptions::properties);
+    // a room that stops matching is listed as removed.
+    virtual bool JoinLobby(const RoomFilter& filter) = 0;
     virtual bool LeaveLobby() = 0;
     virtual bool InLobby() const = 0;
     // The rooms currently listed (open or closed, visible, not removed), in the order first seen.
@@ -59,6 +62,19 @@ public:
     virtual bool CreateRoom(const std::string& name, const RoomOptions& options) = 0;
     virtual bool JoinRoom(const std::string& name) = 0;
     virtual bool JoinOrCreateRoom(const std::string& name, const RoomOptions& options) = 0;
+    // Enters an open, visible room with a free seat whose properties match `filter` (the fullest
+    // such room, so players meet); `joinFailed(NoMatchingRoom)` when there is none.
+    virtual bool JoinRandomRoom(const RoomFilter& filter) = 0;
+    // The same, but makes a room when none matches: named `name` (empty: the server names it),
+    // with `options`, its properties holding the filter's so the next such join finds it.
+    virtual bool JoinRandomOrCreateRoom(const RoomFilter& filter, const std::string& name,
+                                        const RoomOptions& options) = 0;
+    // After a dropped connection: connects again with the last settings and, once connected, takes
+    // back the seat the dropped connection held (its actor number, objects and buffered calls), if
+    // the room's player time-to-live has not run out; `joinedRoom` or `joinFailed(Rejoin, ...)`.
+    virtual bool ReconnectAndRejoin() = 0;
+    // Connected, outside a room: takes back the seat of this client's dropped connection.
+    virtual bool RejoinRoom() = 0;
     virtual bool LeaveRoom() = 0;
     virtual bool InRoom() const = 0;
     // The room the client is in (player count kept current), or null.
@@ -73,6 +89,12 @@ public:
     // Only the master client may change these; others get false.
     virtual bool SetRoomOpen(bool open) = 0;
     virtual bool SetRoomVisible(bool visible) = 0;
+    // Master only: merges `changes` into the room's properties (shown in the lobby, filtered by);
+    // false past kMaxRoomProperties keys or a cap. Members get `roomPropertiesChanged`.
+    virtual bool SetRoomCustomProperties(const Properties& changes) = 0;
+    // Master only: the user ids of friends a seat is held for (replaces the list; at most
+    // kMaxExpectedUsers). A friend's seat is freed when it enters.
+    virtual bool SetExpectedUsers(const std::vector<std::string>& userIds) = 0;
     // Master only: the server takes the member out of the room (`kickedFromRoom`, then `leftRoom`,
     // on its machine); with `ban` it cannot enter this room again from its address.
     virtual bool KickPlayer(int actorNumber, bool ban = false) = 0;
@@ -141,6 +163,9 @@ public:
     Event<const RoomPlayer&> playerRenamed;
     // Another member's properties changed; the player carries the whole new set.
     Event<const RoomPlayer&> playerPropertiesChanged;
+    // A member's connection dropped (`isInactive`: its car stays, still and owned, until it comes
+    // back or its time runs out and `playerLeft` follows) or it came back.
+    Event<const RoomPlayer&> playerActivityChanged;
     Event<const RoomInfo&> roomPropertiesChanged;
     Event<const RoomRpc&> rpcReceived;
     Event<const NetworkObjectInfo&> objectInstantiated;

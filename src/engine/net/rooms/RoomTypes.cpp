@@ -2,6 +2,14 @@
 
 namespace smk {
 
+bool Matches(const Properties& roomProperties, const RoomFilter& filter) {
+    for (const auto& [key, value] : filter) {
+        auto it = roomProperties.find(key);
+        if (it == roomProperties.end() || it->second != value) return false;
+    }
+    return true;
+}
+
 const char* ToText(JoinFailReason reason) {
     switch (reason) {
         case JoinFailReason::RoomFull: return "room full";
@@ -13,6 +21,7 @@ const char* ToText(JoinFailReason reason) {
         case JoinFailReason::ServerFull: return "server full";
         case JoinFailReason::TooSoon: return "too soon after the last room";
         case JoinFailReason::Banned: return "banned from the room";
+        case JoinFailReason::NoMatchingRoom: return "no matching room";
     }
     return "unknown";
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -15,28 +16,17 @@ namespace smk {
 
 // Where the room server is and who we are. The address and port come from the settings file.
 struct RoomConnectSettings {
+    RoomConnectSettings() = default;
+    RoomConnectSettings(std::string address_, uint16_t port_, std::string nickname_ = {}, std::string userId_ = {})
+        : address(std::move(address_)), port(port_), nickname(std::move(nickname_)), userId(std::move(userId_)) {}
+
     std::string address = "127.0.0.1";
     uint16_t port = 0;
     // Replaces the client's nickname when not empty.
     std::string nickname;
-};
-
-// Options of a room being created. A maximum of 0 means the server's own cap.
-struct RoomOptions {
-    bool isOpen = true;
-    bool isVisible = true;
-    int maxPlayers = 0;
-};
-
-// One record of the lobby's room list, or the room the client is in.
-struct RoomInfo {
-    std::string name;
-    bool isOpen = true;
-    bool isVisible = true;
-    int playerCount = 0;
-    int maxPlayers = 0;
-    // The room is gone from the list (closed to the lobby, hidden, or empty and removed).
-    bool removedFromList = false;
+    // Who the player is to its friends (at most 32 bytes): a room can hold a seat for it
+    // (RoomOptions::expectedUsers). A claim, not a login: it only ever gains a seat.
+    std::string userId;
 };
 
 // A typed value of a player's (or a room's) properties, and a set of them by key. The server keeps
@@ -46,8 +36,15 @@ using PropertyValue = std::variant<bool, int32_t, float, std::string>;
 using Properties = std::map<std::string, PropertyValue>;
 inline constexpr size_t kMaxPropertyKeyBytes = 32;
 inline constexpr size_t kMaxPropertyTextBytes = 64;
-// Keys a player may hold at once.
+// Keys a player may hold at once, and a room (all of a room's are shown in the lobby).
 inline constexpr size_t kMaxPlayerProperties = 16;
+inline constexpr size_t kMaxRoomProperties = 8;
+// A lobby list or a random join asks for rooms whose properties hold every key of the filter
+// with the same value (an empty filter takes every room).
+using RoomFilter = Properties;
+bool Matches(const Properties& roomProperties, const RoomFilter& filter);
+// Seats a room may hold for friends.
+inline constexpr size_t kMaxExpectedUsers = 8;
 // The keys this game gives its player: the name tags and the player list read them.
 namespace player_keys {
 inline constexpr const char* kLevel = "level";        // int32: the player's level
@@ -55,6 +52,46 @@ inline constexpr const char* kCar = "car";            // text: the catalogue nam
 inline constexpr const char* kBadge = "badge";        // int32: the name tag's badge
 inline constexpr const char* kPlatform = "platform";  // int32: the name tag's platform icon
 }  // namespace player_keys
+
+// Options of a room being created. A maximum of 0 means the server's own cap.
+struct RoomOptions {
+    RoomOptions() = default;
+    RoomOptions(bool open, bool visible, int maxPlayers_ = 0, Properties properties_ = {})
+        : isOpen(open), isVisible(visible), maxPlayers(maxPlayers_), properties(std::move(properties_)) {}
+
+    bool isOpen = true;
+    bool isVisible = true;
+    int maxPlayers = 0;
+    // Shown with the room in the lobby list; lists and random joins filter by them.
+    Properties properties;
+    // User ids of friends a seat is held for: the others fill only the seats left, and a friend
+    // takes its seat even when the room looks full. A friend's seat is freed when it enters.
+    std::vector<std::string> expectedUsers;
+    // How long (ms) the room stays once its last player is gone, so a player coming back finds it
+    // (0: it goes at once). The server caps it.
+    uint32_t emptyRoomTtlMs = 0;
+    // How long (ms) a player whose connection dropped keeps its seat, its objects and its calls, so
+    // that it can come back as the same actor (RejoinRoom); 0: it leaves at once. The server caps it.
+    uint32_t playerTtlMs = 0;
+};
+
+// One record of the lobby's room list, or the room the client is in.
+struct RoomInfo {
+    RoomInfo() = default;
+    RoomInfo(std::string name_, bool open, bool visible, int players, int maxPlayers_, bool removed = false,
+             Properties properties_ = {})
+        : name(std::move(name_)), isOpen(open), isVisible(visible), playerCount(players), maxPlayers(maxPlayers_),
+          removedFromList(removed), properties(std::move(properties_)) {}
+
+    std::string name;
+    bool isOpen = true;
+    bool isVisible = true;
+    int playerCount = 0;
+    int maxPlayers = 0;
+    // The room is gone from the list (closed to the lobby, hidden, or empty and removed).
+    bool removedFromList = false;
+    Properties properties;  // the master's, shown in the lobby
+};
 
 // A member of the current room. Actor numbers start at 1 in every room and count up; a room that
 // lives long enough to run out of numbers reuses the lowest free one. The master client is the
@@ -66,6 +103,9 @@ struct RoomPlayer {
     bool isLocal = false;
     // What the player set for itself (SetLocalPlayerProperties), as the server keeps it.
     Properties properties;
+    // Its connection dropped: its seat, objects and calls wait for it to come back (the room's
+    // player time-to-live), then it leaves.
+    bool isInactive = false;
 };
 
 // A networked object: built from a template on every machine of the room, owned by the player
@@ -113,7 +153,7 @@ struct RoomRpc {
     int senderActor = 0;
 };
 
-enum class RoomOperation : uint8_t { Create = 0, Join = 1, JoinOrCreate = 2 };
+enum class RoomOperation : uint8_t { Create = 0, Join = 1, JoinOrCreate = 2, JoinRandom = 3, Rejoin = 4 };
 
 enum class JoinFailReason : uint8_t {
     RoomFull = 0,
@@ -125,6 +165,7 @@ enum class JoinFailReason : uint8_t {
     ServerFull = 6,
     TooSoon = 7,  // this player entered a room or pulled a room log too recently; try again shortly
     Banned = 8,   // the room's master banned this player
+    NoMatchingRoom = 9,  // a random join found no open room with a free seat matching the filter
 };
 
 struct JoinFailure {
