@@ -12,6 +12,7 @@ std::string ForJoinFailure(JoinFailReason reason) {
         case JoinFailReason::ServerFull: return "The room server is full. Try again later.";
         case JoinFailReason::TooSoon: return "Too many tries at once. Wait a moment and try again.";
         case JoinFailReason::Banned: return "You cannot enter this room again.";
+        case JoinFailReason::NoMatchingRoom: return "No open room fits. Create your own.";
         case JoinFailReason::AlreadyInRoom: break;
     }
     return "The room could not be entered. Try again.";

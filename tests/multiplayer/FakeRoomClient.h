@@ -47,6 +47,13 @@ public:
     }
     const Properties& LocalPlayerProperties() const override { return properties_; }
     bool JoinLobby() override { return acceptRequests; }
+    bool JoinLobby(const RoomFilter&) override { return acceptRequests; }
+    bool JoinRandomRoom(const RoomFilter&) override { return false; }
+    bool JoinRandomOrCreateRoom(const RoomFilter&, const std::string&, const RoomOptions&) override { return false; }
+    bool ReconnectAndRejoin() override { return false; }
+    bool RejoinRoom() override { return false; }
+    bool SetRoomCustomProperties(const Properties&) override { return false; }
+    bool SetExpectedUsers(const std::vector<std::string>&) override { return false; }
     bool LeaveLobby() override { return acceptRequests; }
     bool InLobby() const override { return connected_ && !inRoom; }
     const std::vector<RoomInfo>& RoomList() const override { return list_; }

@@ -97,6 +97,12 @@ struct RoomInfo {
 // lives long enough to run out of numbers reuses the lowest free one. The master client is the
 // member who has been in the room longest (the lowest actor number until numbers wrap).
 struct RoomPlayer {
+    RoomPlayer() = default;
+    RoomPlayer(int actor, std::string nickname_, bool master = false, bool local = false, Properties properties_ = {},
+               bool inactive = false)
+        : actorNumber(actor), nickname(std::move(nickname_)), isMasterClient(master), isLocal(local),
+          properties(std::move(properties_)), isInactive(inactive) {}
+
     int actorNumber = 0;
     std::string nickname;
     bool isMasterClient = false;
