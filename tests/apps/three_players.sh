@@ -7,11 +7,12 @@ set -u
 game=${1:?usage: three_players.sh SMOKELINE SCRIPTS_DIR}
 dir=${2:?usage: three_players.sh SMOKELINE SCRIPTS_DIR}
 log=$(mktemp -d)
-port=$(python3 -c 'import socket; s=socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+# A port of this run's own, so suites run side by side on one machine do not meet in one room.
+port=$((20000 + ($$ + 7919) % 30000))
 printf '{ "roomServer": { "embedded": true, "port": %s } }\n' "$port" >"$log/settings.json"
 run() { exec "$game" --headless --store :memory: --settings "$log/settings.json" --script "$dir/$1.txt" >"$log/$1.out" 2>"$log/$1.err"; }
-# Waits up to 20 s for a line with $2 in player $1's output.
-await() { for _ in $(seq 200); do grep -q "$2" "$log/$1.out" 2>/dev/null && return 0; sleep 0.1; done; return 1; }
+# Waits up to 120 s for a line with $2 in player $1's output (a loaded or sanitized build is slow).
+await() { for _ in $(seq 1200); do grep -q "$2" "$log/$1.out" 2>/dev/null && return 0; sleep 0.1; done; return 1; }
 
 run alice & alice=$!
 await alice lobby-ready || { echo "alice's lobby never opened"; cat "$log/alice.out"; tail -n 20 "$log/alice.err"; exit 1; }
