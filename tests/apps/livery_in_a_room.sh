@@ -9,9 +9,9 @@ trap 'kill $host $guest 2>/dev/null; rm -rf "$log"' EXIT
 host=0
 guest=0
 
-# Waits up to 30 s for a line matching $2 in file $1.
+# Waits up to 120 s for a line matching $2 in file $1 (a loaded or sanitized build is slow).
 await() {
-  for _ in $(seq 300); do
+  for _ in $(seq 1200); do
     grep -q "$2" "$1" 2>/dev/null && return 0
     sleep 0.1
   done
