@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "content/BoxVerbs.h"
 #include "content/ChallengeVerbs.h"
 #include "content/TrafficVerbs.h"
 #include "content/DriveVerbs.h"
@@ -60,6 +61,7 @@ void AddGameVerbs(ScriptRunner& runner, Engine& engine) {
     AddRoomVerbs(runner, engine);
     AddDriveVerbs(runner, engine);
     AddChallengeVerbs(runner, engine);
+    AddBoxVerbs(runner, engine);
     AddTrafficVerbs(runner, engine);
     AddOnlineVerbs(runner, engine);
     AddRaceVerbs(runner, engine);

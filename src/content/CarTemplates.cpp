@@ -24,6 +24,8 @@
 #include "menu/GameData.h"
 #include "stunts/NearMissManager.h"
 #include "stunts/OutOfMapRespawn.h"
+#include "engine/physics/BoxCollider.h"
+#include "stunts/FractureObject.h"
 #include "stunts/StuntPointManager.h"
 #include "vehicle/CarBuilder.h"
 #include "vehicle/CarController.h"
@@ -377,6 +379,18 @@ void AddWear(Engine& e, GameObject* root, const CarBlueprint& b, bool menuCar) {
     dirt->SetIsMenu(menuCar);
 }
 
+// The trigger that smashes the map's props: the body's box with a margin all round, so a prop
+// breaks (or falls loose) just before the body would strike it.
+void AddFractureTrigger(Engine& e, GameObject* root, const CarBlueprint& b) {
+    constexpr float kMargin = 0.5f, kAhead = 1.2f;
+    GameObject* t = e.CreateObject("FractureTrigger", root);
+    auto* box = t->AddComponent<BoxCollider>();
+    box->SetSize({b.bodySize.x + 2 * kMargin, b.bodySize.y + kMargin, b.bodySize.z + 2 * kAhead});
+    box->SetCenter({0.0f, b.groundClearance + b.bodySize.y / 2 + kMargin / 2, 0.0f});
+    box->SetTrigger(true);
+    t->AddComponent<FractureObject>();
+}
+
 }  // namespace
 
 GameObject* BuildCar(Engine& engine, const CarModel& model, GameObject* parent) {
@@ -405,6 +419,7 @@ GameObject* BuildCar(Engine& engine, const CarModel& model, GameObject* parent) 
     whoosh->playOnAwake = false;
     nearMiss->Source = whoosh;
     root->AddComponent<OutOfMapRespawn>();
+    AddFractureTrigger(engine, root, b);
     GameObject* seatObject = engine.CreateObject("Driver Seat", root);
     seatObject->transform().SetLocalPosition(seat);
     seatObject->AddComponent<CarDriverCharacter>()->SetEnabled(false);

@@ -4,6 +4,7 @@
 
 #include "ai/TrafficManager.h"
 #include "appearance/CarPreviewSetupperInGame.h"
+#include "content/BreakableContent.h"
 #include "content/IconArt.h"
 #include "content/HudBuilder.h"
 #include "content/OnlineHud.h"
@@ -211,6 +212,7 @@ void BuildDrivingScene(Engine& e) {
     AddWorldChallenges(e, *m, e.Find("DriveCanvas"), data);
     AddStuntScoring(e, e.Find("DriveCanvas"), data);
     AddRaces(e, e.Find("DriveCanvas"));
+    AddBreakables(e, data);
     AddMultiplierSign(e);
     AddTraffic(e, data);
     m->trafficManager = e.FindObjectOfType<TrafficManager>(true);

@@ -10,6 +10,7 @@
 namespace smk {
 
 void MisteryBoxSpawner::Start() {
+    random_.Seed(Seed);
     Attempts(MoneyBoard, kMoneyBoardAttempts);
     Attempts(Flamingo, kFlamingoAttempts);
 }
@@ -21,8 +22,8 @@ void MisteryBoxSpawner::Attempts(const std::shared_ptr<Template>& what, int coun
     const float reach = 2.0f * centre.y;
     PhysicsWorld& world = PhysicsWorld::Of(engine());
     for (int i = 0; i < count; ++i) {
-        const float dx = engine().random().Range(-Radious, Radious);
-        const float dz = engine().random().Range(-Radious, Radious);
+        const float dx = random_.Range(-Radious, Radious);
+        const float dz = random_.Range(-Radious, Radious);
         if (!what || reach <= 0.0f) continue;
         const Vector3 from{centre.x + dx, centre.y, centre.z + dz};
         auto hit = world.Raycast(from, Vector3::down, reach, rayMask, QueryTriggerInteraction::Ignore);

@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Random.h"
 #include "engine/physics/LayerMask.h"
 
 namespace smk {
@@ -23,6 +24,9 @@ public:
     Ref<GameObject> CollectiblesContainer;
     float Radious = 0.0f;  // half the side of the square
     LayerMask rayMask = LayerMask::Everything();
+    // The places are drawn from the spawner's own generator, so the game's random sequence is
+    // the same with or without collectibles on the map.
+    std::uint64_t Seed = Random::kDefaultSeed;
 
     void Start() override;
 
@@ -31,6 +35,7 @@ public:
 private:
     void Attempts(const std::shared_ptr<Template>& what, int count);
     int spawned_ = 0;
+    Random random_;
 };
 
 }  // namespace smk

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include "core/CoinWallet.h"
 #include "core/GameplaySceneManager.h"
 #include "core/ManageTrailerMode.h"
@@ -198,7 +199,9 @@ void StuntManager::BreakPoints(HitPoint::HitPointType type, int p) {
     if (type == HitPoint::HitPointType::MisteryBox) {
         // The box is the player's from the moment it is touched, whatever becomes of the chain.
         if (ISavedStore* store = Store()) {
-            store->SetInt(keys::kMisteryBox, store->GetInt(keys::kMisteryBox, keys::kMisteryBoxDefault) + 1);
+            // Held to the int range, as the menu holds the count: a full count stays full.
+            const int count = store->GetInt(keys::kMisteryBox, keys::kMisteryBoxDefault);
+            store->SetInt(keys::kMisteryBox, count < std::numeric_limits<int>::max() ? count + 1 : count);
         }
     }
     chain_.Take(type, p);

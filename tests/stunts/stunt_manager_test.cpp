@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include "core/SavedStateKeys.h"
@@ -167,6 +168,13 @@ TEST_F(StuntManagerTest, MysteryBoxIsStoredAtTheHitEvenWhenTheChainBreaks) {
     FramesUntil({}, 400, [] { return false; });
     EXPECT_EQ(store->GetInt(keys::kMisteryBox, -1), 3);
     EXPECT_FALSE(store->HasKey(keys::kCoins));
+}
+
+TEST_F(StuntManagerTest, AFullBoxCountStaysFullInsteadOfWrapping) {
+    store->SetInt(keys::kMisteryBox, std::numeric_limits<int>::max());
+    Make();
+    m->BreakPoints(Type::MisteryBox, 500);
+    EXPECT_EQ(store->GetInt(keys::kMisteryBox, -1), std::numeric_limits<int>::max());
 }
 
 TEST_F(StuntManagerTest, AddCountsOnlyInsideARunningChain) {
