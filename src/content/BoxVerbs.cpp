@@ -63,6 +63,15 @@ Answer Broken(Engine& e, const Args& a) {
     return Answer::Of(prop->broken());
 }
 
+// prop-break NAME: the prop breaks as if a neighbour's blast reached it (nothing pushes its pieces).
+std::string Break(Engine& e, const Args& a) {
+    GameObject* g = e.Find(a[0]);
+    FracturableObject* prop = g ? g->GetComponent<FracturableObject>() : nullptr;
+    if (!prop) return "no standing breakable prop " + a[0];
+    prop->Fracture(Vector3::zero, Vector3::zero);
+    return {};
+}
+
 Answer BrokenCount(Engine& e) {
     long long n = 0;
     for (const FracturableObject* f : e.FindObjectsOfType<FracturableObject>(true)) n += f->broken() ? 1 : 0;
@@ -105,6 +114,7 @@ std::string Contents(const Args& a) {
 void AddBoxVerbs(ScriptRunner& runner, Engine& engine) {
     Engine* e = &engine;
     runner.AddCommand("car-toward", 3, [e](const Args& a) { return Toward(*e, a); });
+    runner.AddCommand("prop-break", 1, [e](const Args& a) { return Break(*e, a); });
     runner.AddCommand("box-contents", 2, [](const Args& a) { return Contents(a); });
     runner.AddQuery("prop-broken", 1, [e](const Args& a) { return Broken(*e, a); });
     runner.AddQuery("props-broken", 0, [e](const Args&) { return BrokenCount(*e); });

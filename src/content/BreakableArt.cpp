@@ -48,7 +48,8 @@ void DrawCoin(Texture& t, float cx, float cy, float rx, float ry, float thick) {
 }
 }  // namespace
 
-ParticleSystem* Burst(Engine& e, GameObject* parent, const std::string& name, const Vector3& at, const BurstLook& look) {
+ParticleSystem* Burst(Engine& e, GameObject* parent, const std::string& name, const Vector3& at, const BurstLook& look,
+                      std::shared_ptr<Texture> sprite) {
     GameObject* g = e.CreateObject(name, parent);
     g->transform().SetLocalPosition(at);
     g->transform().SetLocalEulerAngles({-90.0f, 0.0f, 0.0f});  // its forward points up
@@ -66,8 +67,25 @@ ParticleSystem* Burst(Engine& e, GameObject* parent, const std::string& name, co
     ps->shape.angle = look.coneAngle;
     const StandardShaders& shaders = StandardShaders::Of(e);
     ps->material = std::make_shared<Material>(look.glow ? shaders.particleAdditive : shaders.particle, name);
-    ps->material->SetColor("_Color", look.color);
+    // The particles carry the colour (startColor); the material only lends them its shape.
+    ps->material->SetColor("_Color", Color::white);
+    if (sprite) ps->material->SetTexture("_MainTex", std::move(sprite));
     return ps;
+}
+
+std::shared_ptr<Texture> SoftPuff(int size) {
+    auto t = std::make_shared<Texture>("SoftPuff", size, size);
+    t->wrap = TextureWrap::Clamp;
+    const float half = static_cast<float>(size) / 2.0f;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f - half) / half;
+            const float dy = (static_cast<float>(y) + 0.5f - half) / half;
+            const float k = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+            t->SetPixel(x, y, Color(1.0f, 1.0f, 1.0f, k * k * (3.0f - 2.0f * k)));
+        }
+    }
+    return t;
 }
 
 void AddCoinStack(Engine& e, GameObject* parent, float height) {

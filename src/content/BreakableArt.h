@@ -31,8 +31,12 @@ struct BurstLook {
     bool glow = false;  // drawn additively (flames, sparks)
 };
 
-// A particle effect under `parent` at `at`, pointing up, that does not start by itself.
-ParticleSystem* Burst(Engine& e, GameObject* parent, const std::string& name, const Vector3& at, const BurstLook& look);
+// A particle effect under `parent` at `at`, pointing up, that does not start by itself; its
+// particles take the shape of `sprite` (none: plain discs).
+ParticleSystem* Burst(Engine& e, GameObject* parent, const std::string& name, const Vector3& at, const BurstLook& look,
+                      std::shared_ptr<Texture> sprite = nullptr);
+// A round white sprite that fades out to its rim: the shape of every burst's particles.
+std::shared_ptr<Texture> SoftPuff(int size = 64);
 // A stack of gold coins standing on its holder's origin, about `height` metres tall.
 void AddCoinStack(Engine& e, GameObject* parent, float height);
 // A picture of a few stacked gold coins on a clear background.

@@ -46,6 +46,7 @@ struct Kit::Looks {
     std::shared_ptr<Mesh> cylinder = std::make_shared<Mesh>(ProceduralMesh::Cylinder(0.5f, 1.0f, 16));
     std::shared_ptr<Mesh> sphere = std::make_shared<Mesh>(ProceduralMesh::Sphere(0.5f, 14, 10));
     std::shared_ptr<Material> plank, orange, red, hazard, carton, green, grey, gold, pink, pinkDark, black;
+    std::shared_ptr<Texture> puff = breakable_art::SoftPuff();
     std::shared_ptr<Template> conePieces, cratePieces, fencePieces, blast, dust, coins, feathers;
 };
 
@@ -77,8 +78,9 @@ std::shared_ptr<Template> Pieces(const std::string& name, std::function<void(Eng
     });
 }
 
-void PlayingBurst(Engine& e, GameObject* root, const std::string& name, const Vector3& at, art::BurstLook look) {
-    ParticleSystem* fx = art::Burst(e, root, name, at, look);
+void PlayingBurst(Engine& e, GameObject* root, const std::string& name, const Vector3& at, art::BurstLook look,
+                  const std::shared_ptr<Texture>& puff) {
+    ParticleSystem* fx = art::Burst(e, root, name, at, look, puff);
     fx->main.playOnAwake = true;
 }
 
@@ -167,7 +169,7 @@ Kit::Kit(Engine& engine) : e_(engine), looks_(std::make_shared<Looks>()) {
                                                                 {{0, 0.45f, 0.43f}, {0.8f, 0.8f, 0.08f}},
                                                                 {{0, 0.45f, -0.43f}, {0.8f, 0.8f, 0.08f}}}};
         for (const auto& [at, size] : faces) Piece(e, root, looks->box, looks->plank, size, at);
-        PlayingBurst(e, root, "Splinters", {0, 0.5f, 0}, {kPlank, 1.5f, 4.0f, 0.05f, 0.12f, 0.6f, 1.1f, 1.0f, 250.0f, 0.1f, 60.0f});
+        PlayingBurst(e, root, "Splinters", {0, 0.5f, 0}, {kPlank, 1.5f, 4.0f, 0.05f, 0.12f, 0.6f, 1.1f, 1.0f, 250.0f, 0.1f, 60.0f}, looks->puff);
     });
     l.fencePieces = Pieces("FencePieces", [looks](Engine& e, GameObject* root) {
         for (float x : {-1.2f, 1.2f}) Piece(e, root, looks->box, looks->plank, {0.1f, 1.1f, 0.1f}, {x, 0.55f, 0});
@@ -176,26 +178,27 @@ Kit::Kit(Engine& engine) : e_(engine), looks_(std::make_shared<Looks>()) {
         for (float y : {0.35f, 0.8f}) Piece(e, root, looks->box, looks->plank, {2.5f, 0.12f, 0.04f}, {0, y, 0.06f});
     });
     l.blast = Pieces("Blast", [looks](Engine& e, GameObject* root) {
-        PlayingBurst(e, root, "Fire", {0, 0.6f, 0}, {Color(1.0f, 0.55f, 0.12f, 1), 3.0f, 9.0f, 0.9f, 2.4f, 0.35f, 0.8f, -0.3f, 400.0f, 0.15f, 70.0f, false, true});
-        PlayingBurst(e, root, "Smoke", {0, 1.0f, 0}, {Color(0.25f, 0.24f, 0.23f, 0.8f), 1.0f, 3.0f, 1.4f, 3.0f, 1.6f, 2.8f, -0.08f, 120.0f, 0.3f, 40.0f});
-        PlayingBurst(e, root, "Sparks", {0, 0.6f, 0}, {Color(1.0f, 0.85f, 0.3f, 1), 8.0f, 16.0f, 0.05f, 0.1f, 0.5f, 1.1f, 1.0f, 600.0f, 0.1f, 80.0f, false, true});
+        PlayingBurst(e, root, "Fire", {0, 0.6f, 0}, {Color(1.0f, 0.42f, 0.06f, 1), 3.0f, 10.0f, 1.6f, 3.6f, 0.45f, 1.0f, -0.3f, 380.0f, 0.15f, 75.0f, false, true}, looks->puff);
+        PlayingBurst(e, root, "FireCore", {0, 0.5f, 0}, {Color(1.0f, 0.75f, 0.3f, 1), 1.0f, 4.0f, 1.2f, 2.4f, 0.25f, 0.5f, 0.0f, 220.0f, 0.12f, 60.0f, false, true}, looks->puff);
+        PlayingBurst(e, root, "Smoke", {0, 1.2f, 0}, {Color(0.42f, 0.4f, 0.38f, 0.7f), 1.5f, 4.0f, 2.0f, 4.5f, 1.8f, 3.2f, -0.1f, 160.0f, 0.35f, 45.0f}, looks->puff);
+        PlayingBurst(e, root, "Sparks", {0, 0.6f, 0}, {Color(1.0f, 0.85f, 0.3f, 1), 8.0f, 16.0f, 0.05f, 0.1f, 0.5f, 1.1f, 1.0f, 600.0f, 0.1f, 80.0f, false, true}, looks->puff);
         for (int i = 0; i < 3; ++i)
             Piece(e, root, looks->box, looks->red, {0.35f, 0.5f, 0.05f}, {0.2f * static_cast<float>(i - 1), 0.4f, 0.1f},
                   {0, 120.0f * static_cast<float>(i), 0});
     });
     l.dust = Pieces("CartonDust", [looks](Engine& e, GameObject* root) {
-        PlayingBurst(e, root, "Dust", {0, 0.3f, 0}, {Color(0.8f, 0.7f, 0.55f, 0.8f), 0.8f, 2.2f, 0.5f, 1.1f, 0.8f, 1.4f, 0.05f, 160.0f, 0.15f, 70.0f});
-        PlayingBurst(e, root, "Flakes", {0, 0.4f, 0}, {kCarton, 2.0f, 4.5f, 0.08f, 0.16f, 0.8f, 1.3f, 1.0f, 120.0f, 0.1f, 60.0f});
+        PlayingBurst(e, root, "Dust", {0, 0.3f, 0}, {Color(0.8f, 0.7f, 0.55f, 0.8f), 0.8f, 2.2f, 0.5f, 1.1f, 0.8f, 1.4f, 0.05f, 160.0f, 0.15f, 70.0f}, looks->puff);
+        PlayingBurst(e, root, "Flakes", {0, 0.4f, 0}, {kCarton, 2.0f, 4.5f, 0.08f, 0.16f, 0.8f, 1.3f, 1.0f, 120.0f, 0.1f, 60.0f}, looks->puff);
     });
     l.coins = Pieces("MoneyBoardPieces", [looks](Engine& e, GameObject* root) {
-        PlayingBurst(e, root, "CoinSparkle", {0, 1.2f, 0}, {art::kGold, 2.0f, 5.0f, 0.06f, 0.14f, 0.6f, 1.2f, 0.8f, 400.0f, 0.12f, 70.0f, false, true});
+        PlayingBurst(e, root, "CoinSparkle", {0, 1.2f, 0}, {art::kGold, 2.0f, 5.0f, 0.06f, 0.14f, 0.6f, 1.2f, 0.8f, 400.0f, 0.12f, 70.0f, false, true}, looks->puff);
         for (int i = 0; i < 5; ++i)
             Piece(e, root, looks->cylinder, looks->gold, {0.3f, 0.05f, 0.3f}, {0.25f * static_cast<float>(i - 2), 1.3f, 0},
                   {80.0f, 0, 0});
         Piece(e, root, looks->box, looks->green, {1.2f, 0.7f, 0.06f}, {0, 1.3f, 0});
     });
     l.feathers = Pieces("FlamingoPieces", [looks](Engine& e, GameObject* root) {
-        PlayingBurst(e, root, "Feathers", {0, 0.8f, 0}, {kPink, 1.5f, 4.0f, 0.08f, 0.18f, 0.9f, 1.6f, 0.3f, 300.0f, 0.12f, 80.0f});
+        PlayingBurst(e, root, "Feathers", {0, 0.8f, 0}, {kPink, 1.5f, 4.0f, 0.08f, 0.18f, 0.9f, 1.6f, 0.3f, 300.0f, 0.12f, 80.0f}, looks->puff);
         Piece(e, root, looks->sphere, looks->pink, {0.5f, 0.35f, 0.75f}, {0, 0.75f, 0});
     });
     moneyBoard = std::make_shared<Template>("MoneyBoard", [looks](Engine& e, GameObject* parent) {

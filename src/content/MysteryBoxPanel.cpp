@@ -1,6 +1,8 @@
 #include "content/MysteryBoxPanel.h"
 
+#include <array>
 #include <memory>
+#include <utility>
 
 #include "appearance/CarIcons.h"
 #include "content/BreakableArt.h"
@@ -10,7 +12,7 @@
 #include "engine/render/AnimatorController.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/ModelInstance.h"
+#include "engine/resources/Material.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ProceduralMesh.h"
 #include "engine/render/StandardShaders.h"
@@ -34,14 +36,15 @@ namespace W = MenuWidgets;
 namespace Line = MenuPhrases;
 namespace art = breakable_art;
 
-constexpr const char* kBoxModel = "Models/World/MysteryBox";
-constexpr float kBoxModelCentre = 0.8f;  // the box model floats at this height
+constexpr const char* kBoxTexture = "Textures/MysteryBox";
+constexpr Color kBoxGlow{0.35f, 0.2f, 0.02f, 1.0f};
 constexpr Color kBoxColour{0.95f, 0.7f, 0.15f, 1.0f};
 constexpr Color kCard{0.07f, 0.08f, 0.11f, 0.9f};
 constexpr Color kDescriptionStrip{0.0f, 0.0f, 0.0f, 0.35f};
 constexpr float kOpeningSeconds = 5.0f;
 constexpr float kIdleSeconds = 2.4f;
 constexpr const char* kMenuVehicles = "MenuVehicles/";
+constexpr float kCoinScale = 1.8f;
 
 std::shared_ptr<AnimatorController> BoxController() {
     auto c = std::make_shared<AnimatorController>("MisteryBox");
@@ -51,16 +54,20 @@ std::shared_ptr<AnimatorController> BoxController() {
     return c;
 }
 
+// The box: a cube with the question-mark picture on every face, glowing a little.
 GameObject* BoxModel(Engine& e, GameObject* container, float size) {
     GameObject* holder = e.CreateObject("MisteryBoxModel", container);
-    if (auto model = Resources::Of(e).LoadModel(kBoxModel)) {
-        GameObject* look = ModelLibrary::Of(e).Instantiate(model, holder);
-        look->transform().SetLocalScale(Vector3::one * size);
-        look->transform().SetLocalPosition({0.0f, -kBoxModelCentre * size, 0.0f});
+    auto material = std::make_shared<Material>(StandardShaders::Of(e).standard, "MisteryBox");
+    material->SetColor("_Color", Color::white);
+    if (auto picture = Resources::Of(e).LoadTexture(kBoxTexture)) {
+        material->SetTexture("_MainTex", picture);
+        material->SetTexture("_EmissionMap", picture);
+        material->SetColor("_EmissionColor", kBoxGlow);
     } else {
-        holder->AddComponent<MeshFilter>(std::make_shared<Mesh>(ProceduralMesh::Box({size, size, size})));
-        holder->AddComponent<MeshRenderer>()->SetSharedMaterial(StandardShaders::Of(e).Lit(kBoxColour, "MisteryBox"));
+        material->SetColor("_Color", kBoxColour);
     }
+    holder->AddComponent<MeshFilter>(std::make_shared<Mesh>(ProceduralMesh::Box({size, size, size})));
+    holder->AddComponent<MeshRenderer>()->SetSharedMaterial(material);
     return holder;
 }
 
@@ -69,7 +76,16 @@ GameObject* BoxModel(Engine& e, GameObject* container, float size) {
 std::shared_ptr<Template> CoinsPreview() {
     return std::make_shared<Template>("MisteryBoxCoins", [](Engine& e, GameObject* parent) {
         GameObject* holder = e.CreateObject("MisteryBoxContentPreview", parent);
-        art::AddCoinStack(e, e.CreateObject("Coins", holder), kCoinStackHeight);
+        // A tall stack with two shorter ones beside it.
+        const std::array<std::pair<Vector3, float>, 3> stacks{{{{0.0f, 0.0f, 0.0f}, kCoinStackHeight},
+                                                                {{0.55f, 0.0f, 0.15f}, kCoinStackHeight * 0.6f},
+                                                                {{-0.45f, 0.0f, 0.3f}, kCoinStackHeight * 0.4f}}};
+        for (const auto& [at, height] : stacks) {
+            GameObject* stack = e.CreateObject("Coins", holder);
+            stack->transform().SetLocalPosition(at);
+            stack->transform().SetLocalScale(Vector3::one * kCoinScale);
+            art::AddCoinStack(e, stack, height);
+        }
         return holder;
     });
 }
@@ -179,10 +195,11 @@ void BuildStand(Engine& e, MainMenuManager& m, const Vector3& place, float size)
     look->animator = animator;
     look->box = model;
     art::BurstLook sparkle{art::kGold, 0.3f, 0.9f, 0.03f, 0.07f, 1.2f, 2.0f, -0.05f, 14.0f, 1.0f, 80.0f, true, true};
-    m.misteryBoxEffect = art::Burst(e, container, "misteryBoxEffect", {0.0f, -size * 0.5f, 0.0f}, sparkle);
+    auto puff = art::SoftPuff();
+    m.misteryBoxEffect = art::Burst(e, container, "misteryBoxEffect", {0.0f, -size * 0.5f, 0.0f}, sparkle, puff);
     art::BurstLook pop{Color(1.0f, 0.85f, 0.4f, 1.0f), 2.5f, 5.5f, 0.05f, 0.12f, 0.5f, 1.0f, 0.6f, 500.0f, 0.12f, 75.0f,
                        false, true};
-    look->burst = art::Burst(e, container, "MisteryBoxBurst", Vector3::zero, pop);
+    look->burst = art::Burst(e, container, "MisteryBoxBurst", Vector3::zero, pop, puff);
     GameObject* point = e.CreateObject("MisteryBoxContentInstancePoint", container);
     point->transform().SetLocalPosition({0.0f, -size * 0.5f, 0.0f});
     m.MisteryBoxContainer = container;
@@ -191,6 +208,13 @@ void BuildStand(Engine& e, MainMenuManager& m, const Vector3& place, float size)
 }
 
 GameObject* BuildPanel(Engine& e, MainMenuManager& m, Localization& words, GameObject* canvas) {
+    // The main panel's box button shows the box's own picture instead of a bare question mark.
+    if (Image* icon = m.MisteryBoxMainIcon.Get()) {
+        if (auto picture = Resources::Of(e).LoadTexture(kBoxTexture)) {
+            icon->sprite = picture;
+            if (GameObject* mark = e.FindIncludingInactive(icon->gameObject().name() + "Label")) mark->SetActive(false);
+        }
+    }
     GameObject* panel = W::Panel(e, canvas, "MisteryBoxPanel");
     m.MisteryBoxPanel = panel;
     TopBar(e, m, words, panel);
