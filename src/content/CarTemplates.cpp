@@ -116,6 +116,7 @@ CarModel Bison() {
     CarModel s = Named("Bison");
     CarBlueprint& b = s.blueprint;
     b.mass = 1720.0f;
+    b.absSlipShare = 0.786f;
     b.drive = DriveType::RearWheel;
     b.drivetrain.maxEngineTorque = 590.0f;
     b.drivetrain.maxEngineRPM = 6200.0f;
@@ -148,6 +149,7 @@ CarModel Mako() {
     CarModel s = Named("Mako");
     CarBlueprint& b = s.blueprint;
     b.mass = 1420.0f;
+    b.absSlipShare = 0.869f;
     b.drive = DriveType::AllWheel;
     b.drivetrain.maxEngineTorque = 440.0f;
     b.drivetrain.maxEngineRPM = 7400.0f;
@@ -173,6 +175,7 @@ CarModel Dune() {
     CarModel s = Named("Dune");
     CarBlueprint& b = s.blueprint;
     b.mass = 1650.0f;
+    b.absSlipShare = 0.834f;
     b.drive = DriveType::AllWheel;
     b.drivetrain.maxEngineTorque = 440.0f;
     b.drivetrain.maxEngineRPM = 6000.0f;
@@ -209,6 +212,7 @@ CarModel Vortex() {
     CarModel s = Named("Vortex");
     CarBlueprint& b = s.blueprint;
     b.mass = 1480.0f;
+    b.absSlipShare = 0.797f;
     b.drive = DriveType::RearWheel;
     b.drivetrain.maxEngineTorque = 720.0f;
     b.drivetrain.maxEngineRPM = 8200.0f;
@@ -241,6 +245,7 @@ CarModel Nimbus() {
     CarModel s = Named("Nimbus");
     CarBlueprint& b = s.blueprint;
     b.mass = 1050.0f;
+    b.absSlipShare = 0.93f;
     b.drive = DriveType::FrontWheel;
     b.drivetrain.maxEngineTorque = 220.0f;
     b.drivetrain.maxEngineRPM = 6900.0f;
@@ -269,6 +274,7 @@ CarModel Falcon() {
     CarModel s = Named("Falcon");
     CarBlueprint& b = s.blueprint;
     b.mass = 1560.0f;
+    b.absSlipShare = 0.811f;
     b.drive = DriveType::RearWheel;
     b.drivetrain.maxEngineTorque = 540.0f;
     b.drivetrain.maxEngineRPM = 7000.0f;

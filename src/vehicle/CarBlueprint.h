@@ -67,7 +67,8 @@ struct CarBlueprint {
     // ---- brakes, steering, body ----
     float brakeTorque = 2600.0f;
     float handbrakeTorque = 5000.0f;
-    // ABS holds a braked tyre at this share of its forward curve's extremum slip.
+    // ABS holds a braked tyre at this share of its forward curve's extremum slip: nearer the peak
+    // stops shorter. Each car has its own, so the heavier a car the longer it stops.
     float absSlipShare = 0.85f;
     float antiRollFront = 30000.0f;  // N/m
     float antiRollRear = 22000.0f;

@@ -1,7 +1,7 @@
 // The catalogue's cars driven on flat asphalt, one table of cases per car: the springs settle at
 // their target, 0 to 100 km/h takes the car's published time, a handbrake flick at 100 km/h in
 // drift mode swings the tail out and lets it come back without the car tipping, the brakes stop it
-// from 100 km/h in a road car's 34-42 m (the heaviest car longest), the handbrake holds it on a 10° slope, the same inputs give the same
+// from 100 km/h in a road car's 34-42 m (each heavier car longer), the handbrake holds it on a 10° slope, the same inputs give the same
 // drive, and grip mode answers the same flick with a clearly smaller slide.
 #include <gtest/gtest.h>
 
@@ -144,6 +144,21 @@ TEST(CarBraking, TheHeaviestCarStopsLongerThanTheLightest) {
     std::sort(models.begin(), models.end(),
               [](const auto& a, const auto& b) { return a.blueprint.mass < b.blueprint.mass; });
     EXPECT_GT(BrakingDistance(models.back().name), BrakingDistance(models.front().name) + 1.0f);
+}
+
+// And in between: sorted by mass, every car needs longer than the lighter one before it.
+TEST(CarBraking, EveryHeavierCarStopsLonger) {
+    std::vector<CarTemplates::CarModel> models = CarTemplates::Models();
+    std::sort(models.begin(), models.end(),
+              [](const auto& a, const auto& b) { return a.blueprint.mass < b.blueprint.mass; });
+    float lighter = 0.0f;
+    std::string lighterName;
+    for (const CarTemplates::CarModel& m : models) {
+        const float distance = BrakingDistance(m.name);
+        EXPECT_GT(distance, lighter) << m.name << " stops shorter than the lighter " << lighterName;
+        lighter = distance;
+        lighterName = m.name;
+    }
 }
 
 TEST_P(CarDriving, HandbrakeHoldsItOnATenDegreeSlope) {
