@@ -37,6 +37,7 @@ void DesktopPresenter::Publish() {
     in.Publish(kPublished[7], nullptr, [this] { return InspectValue(renderer_.deviceName()); });
     in.Publish(kPublished[8], nullptr, [this] { return InspectValue(stats_.PassSummary()); });
     in.Publish(kPublished[9], nullptr, [this] { return InspectValue(ResidentMegabytes() - residentAtReset_); });
+    in.Publish(kPublished[10], nullptr, [this] { return InspectValue(stats_.CpuMsPerFrame()); });
 }
 
 void DesktopPresenter::SyncScreenSize() {

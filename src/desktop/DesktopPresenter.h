@@ -28,7 +28,7 @@ public:
     static constexpr const char* kPublished[] = {"render.frames",         "render.frameMedianMs", "render.frameP95Ms",
                                                  "render.drawCalls",      "render.residentMb",    "render.peakResidentMb",
                                                  "render.quality",        "render.device",        "render.passMs",
-                                                 "render.residentGrowthMb"};
+                                                 "render.residentGrowthMb", "render.cpuMsPerFrame"};
 
     // While scripted, window events are handled after each drawn frame and player controls are ignored.
     void SetScripted(bool on) { scripted_ = on; }

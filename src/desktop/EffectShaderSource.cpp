@@ -1,6 +1,8 @@
 // The sky, projector, particle and overlay programs.
 #include "desktop/ShaderSources.h"
 
+#include <string>
+
 namespace smk::shader_sources {
 
 namespace {
@@ -22,37 +24,45 @@ float FogVisibility(vec3 worldPos) {
 // and two layers of a tiling noise picture drifting as clouds; near the horizon it melts into
 // the fog so the far ground meets the sky without a seam.
 const char* kSkyBody = R"(
-in vec2 vNdc;
+in vec4 vRay;
 out vec4 fragColor;
-uniform mat4 uInvViewProj;
 uniform vec3 uSunToLight;
 uniform vec3 uSunColor;
 uniform float uTime;
 uniform int uFogMode;
 uniform vec3 uFogColor;
 uniform sampler2D uCloudNoise;
+// Whole powers by squaring: the same values as pow() for a fraction of a CPU rasterizer's work.
+float Pow2(float x) { return x * x; }
+float Pow4(float x) { return Pow2(Pow2(x)); }
+float Pow8(float x) { return Pow2(Pow4(x)); }
 void main() {
-    vec4 p = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 d = normalize(p.xyz / p.w);
+    vec3 d = normalize(vRay.xyz / vRay.w);
     float y = d.y;
     vec3 sky = y >= 0.0 ? mix(_HorizonColor.rgb, _SkyColor.rgb, pow(clamp(y, 0.0, 1.0), 0.55))
                         : mix(_HorizonColor.rgb, _GroundColor.rgb, clamp(-y * 6.0, 0.0, 1.0));
     float sd = max(dot(d, uSunToLight), 0.0);
-    vec3 glow = uSunColor * (pow(sd, 8.0) * 0.12 + pow(sd, 90.0) * 0.35);
+    float sd2 = Pow2(sd), sd8 = Pow4(sd2), sd16 = Pow2(sd8), sd64 = Pow4(sd16);
+    vec3 glow = uSunColor * (sd8 * 0.12 + sd64 * sd16 * sd8 * sd2 * 0.35);
     vec3 disc = uSunColor * smoothstep(0.9994, 0.9997, sd) * 4.0;
     sky += glow;
     if (y > 0.0) {
         vec2 uv = d.xz / (y + 0.12) * (0.32 / max(_CloudsScale, 0.1));
         vec2 drift = vec2(1.0, 0.35) * uTime * _timeScale;
-        float n = texture(uCloudNoise, uv + drift).r * 0.65 + texture(uCloudNoise, uv * 2.6 - drift * 1.6).r * 0.35;
+        float n = texture(uCloudNoise, uv + drift).r * 0.65;
+#if CLOUD_LAYERS > 1
+        n += texture(uCloudNoise, uv * 2.6 - drift * 1.6).r * 0.35;
+#else
+        n += 0.35 * 0.62;
+#endif
         float edge = 1.0 - clamp(_CloudsDensity, 0.0, 1.0) * 1.2;
         float cover = smoothstep(edge, edge + 0.28, n) * smoothstep(0.0, 0.18, y);
         float shade = smoothstep(edge, edge + 0.6, n);
-        vec3 lit = mix(vec3(1.0), uSunColor, 0.25) * (0.95 + pow(sd, 6.0) * 0.3);
+        vec3 lit = mix(vec3(1.0), uSunColor, 0.25) * (0.95 + sd2 * Pow4(sd) * 0.3);
         vec3 cloud = mix(lit, mix(_HorizonColor.rgb, vec3(0.55, 0.58, 0.64), 0.5), shade * 0.55);
         sky = mix(sky + disc, cloud, cover * 0.92);
     }
-    if (uFogMode != 0) sky = mix(sky, uFogColor, pow(1.0 - abs(y), 10.0) * 0.8);
+    if (uFogMode != 0) sky = mix(sky, uFogColor, Pow8(1.0 - abs(y)) * Pow2(1.0 - abs(y)) * 0.8);
     fragColor = vec4(sky, 1.0);
 }
 )";
@@ -179,18 +189,24 @@ void main() {
 )";
 }  // namespace
 
+// The view ray is worked out at the corners: across a picture-filling triangle at w = 1 it is
+// linear, so each pixel gets it exactly without a matrix of its own.
 std::string SkyVertex() {
     return R"(#version 330 core
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+out vec4 vRay;
 void main() {
     vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
-    vNdc = p;
+    vRay = uInvViewProj * vec4(p, 1.0, 1.0);
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 }
 
-std::string SkyFragment() { return "#version 330 core\n" + ShaderCatalog::UniformDeclarations(MaterialKind::Sky) + kSkyBody; }
+std::string SkyFragment(int cloudLayers) {
+    return "#version 330 core\n#define CLOUD_LAYERS " + std::to_string(cloudLayers) + "\n" +
+           ShaderCatalog::UniformDeclarations(MaterialKind::Sky) + kSkyBody;
+}
 
 std::string ProjectorVertex() { return kProjectorVertex; }
 

@@ -6,6 +6,8 @@
 #include <sstream>
 #include <string>
 
+#include <sys/resource.h>
+
 namespace smk {
 
 namespace {
@@ -45,6 +47,11 @@ void FrameStats::Reset() {
     drawCalls_.clear();
     passSum_.fill(0.0);
     passFrames_ = 0;
+    cpuAtReset_ = ProcessCpuMs();
+}
+
+double FrameStats::CpuMsPerFrame() const {
+    return frameMs_.empty() ? 0.0 : (ProcessCpuMs() - cpuAtReset_) / static_cast<double>(frameMs_.size());
 }
 
 void FrameStats::AddPasses(const RenderStats& stats) {
@@ -67,6 +74,13 @@ int FrameStats::MedianDrawCalls() const { return NearestRank(drawCalls_, 0.5); }
 
 int FrameStats::MaxDrawCalls() const {
     return drawCalls_.empty() ? 0 : *std::max_element(drawCalls_.begin(), drawCalls_.end());
+}
+
+double ProcessCpuMs() {
+    rusage use{};
+    if (getrusage(RUSAGE_SELF, &use) != 0) return 0.0;
+    const auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_usec) / 1000.0; };
+    return ms(use.ru_utime) + ms(use.ru_stime);
 }
 
 double ResidentMegabytes() { return StatusMegabytes("VmRSS:"); }

@@ -11,6 +11,9 @@
 
 namespace smk {
 
+// Processor milliseconds this process has used so far, all threads, user and system.
+double ProcessCpuMs();
+
 class FrameStats {
 public:
     void Add(double frameMs, int drawCalls);
@@ -22,6 +25,10 @@ public:
     double P95FrameMs() const { return FramePercentileMs(0.95); }
     int MedianDrawCalls() const;
     int MaxDrawCalls() const;
+    // Processor time of the whole process (every thread: the game, the driver and a CPU
+    // rasterizer's workers) per counted frame since the last reset. Unlike the wall time it
+    // hardly moves with what else the machine runs, so it compares builds on a loaded machine.
+    double CpuMsPerFrame() const;
     // Mean milliseconds per frame of each timed render pass (see RenderStats::passMs).
     void AddPasses(const RenderStats& stats);
     std::string PassSummary() const;
@@ -31,6 +38,7 @@ private:
     std::vector<int> drawCalls_;
     std::array<double, RenderStats::kPassCount> passSum_{};
     int passFrames_ = 0;
+    double cpuAtReset_ = ProcessCpuMs();
 };
 
 // This process's memory as the system counts it, in megabytes (0 where /proc is missing).

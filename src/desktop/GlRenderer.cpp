@@ -117,7 +117,10 @@ void GlRenderer::RenderFrame(Engine& engine, int width, int height) {
     width = std::max(1, width);
     height = std::max(1, height);
     textures_.SetMipLimit(settings_.textureMipLimit);
+    textures_.SetTrilinear(settings_.trilinearTextures);
     programs_.SetSurfaceVariant(VariantFor(settings_));
+    sky_.SetCloudLayers(settings_.skyCloudLayers);
+    particles_.SetShare(settings_.particleShare);
 
     RenderRegistry& reg = RenderRegistry::Of(engine);
     const SceneContent content{reg.renderers(), reg.projectors(), reg.particleSystems()};

@@ -21,11 +21,13 @@ int LevelCount(int w, int h) {
     return levels;
 }
 
-GLint MinFilter(TextureFilter f) {
+// Without trilinear blending a trilinear texture reads its nearest mip level alone: half the
+// texel reads, at the price of a seam where the level changes.
+GLint MinFilter(TextureFilter f, bool trilinear) {
     switch (f) {
         case TextureFilter::Point: return GL_NEAREST_MIPMAP_NEAREST;
         case TextureFilter::Bilinear: return GL_LINEAR_MIPMAP_NEAREST;
-        case TextureFilter::Trilinear: return GL_LINEAR_MIPMAP_LINEAR;
+        case TextureFilter::Trilinear: return trilinear ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST;
     }
     return GL_LINEAR_MIPMAP_LINEAR;
 }
@@ -100,7 +102,8 @@ void GpuTextureCache::Upload2D(const Texture& t, Entry& e) {
     const GLint wrap = t.wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, MinFilter(t.filter));
+    e.filter = t.filter;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, MinFilter(t.filter, trilinear_));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, t.filter == TextureFilter::Point ? GL_NEAREST : GL_LINEAR);
     e.levels = LevelCount(t.width(), t.height());
     ApplyMipLimit(e);
@@ -179,6 +182,22 @@ void GpuTextureCache::SetMipLimit(int levels) {
         glBindTexture(GL_TEXTURE_2D, e.id);
         ApplyMipLimit(e);
     }
+}
+
+void GpuTextureCache::SetTrilinear(bool on) {
+    if (on == trilinear_) return;
+    trilinear_ = on;
+    for (auto& [k, e] : textures_) {
+        if (!e.owned || !e.id || e.filter != TextureFilter::Trilinear) continue;
+        glBindTexture(GL_TEXTURE_2D, e.id);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, MinFilter(e.filter, trilinear_));
+    }
+}
+
+GLint GpuTextureCache::MinFilterOf(GLuint id) const {
+    for (const auto& [k, e] : textures_)
+        if (e.id == id && e.owned) return MinFilter(e.filter, trilinear_);
+    return 0;
 }
 
 void GpuTextureCache::CollectUnused() {

@@ -39,6 +39,11 @@ public:
 
     int mipLimit() const { return mipLimit_; }
     void SetMipLimit(int levels);
+    // Off: trilinear textures blend no mip levels (bilinear from the nearest one).
+    bool trilinear() const { return trilinear_; }
+    void SetTrilinear(bool on);
+    // The minifying filter an uploaded texture now has (0 for one this cache does not own).
+    GLint MinFilterOf(GLuint id) const;
     void CollectUnused();
     int size() const { return static_cast<int>(textures_.size() + cubes_.size()); }
     size_t uploadedBytes() const { return bytes_; }
@@ -51,6 +56,7 @@ private:
         std::array<uint64_t, 6> revisions{};
         int levels = 1;
         size_t bytes = 0;
+        TextureFilter filter = TextureFilter::Trilinear;
     };
     void Upload2D(const Texture& t, Entry& e);
     void UploadCube(const CubeTexture& c, Entry& e);
@@ -63,6 +69,7 @@ private:
     GLuint white_ = 0;
     GLuint whiteCube_ = 0;
     int mipLimit_ = 0;
+    bool trilinear_ = true;
     size_t bytes_ = 0;
 };
 

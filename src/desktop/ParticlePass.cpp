@@ -31,15 +31,18 @@ GLuint SpriteTexture(const std::vector<uint8_t>& rgba, int size) {
     return id;
 }
 
-// A turn of its own for each particle, fixed for its life: drawn from its lifetime, which each
-// particle draws at birth.
-float SpinOf(const Particle& p) {
+// A number of its own for each particle, fixed for its life: drawn from its lifetime, which each
+// particle draws at birth. The low 16 bits turn it, the high ones choose whether a thinned cloud
+// keeps it.
+uint32_t HashOf(const Particle& p) {
     uint32_t bits = 0;
     std::memcpy(&bits, &p.lifetime, sizeof bits);
     bits = (bits ^ (bits >> 15)) * 2246822519u;
     bits ^= bits >> 13;
-    return static_cast<float>(bits & 0xFFFFu) / 65535.0f * 6.28318530718f;
+    return bits;
 }
+
+float SpinOf(const Particle& p) { return static_cast<float>(HashOf(p) & 0xFFFFu) / 65535.0f * 6.28318530718f; }
 
 float Smooth01(float t) {
     t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
@@ -85,7 +88,20 @@ void ParticlePass::Stretch(const Particle& p, const Vector3& forward, float seco
     halfLength = 0.5f * speed * seconds;
 }
 
-std::vector<float> ParticlePass::Quads(const ParticleSystem& system, const Quaternion& viewRotation, QuadStyle style) {
+bool ParticlePass::Kept(const Particle& p, float share) {
+    if (share >= 1.0f) return true;
+    return static_cast<float>(HashOf(p) >> 16) < share * 65536.0f;
+}
+
+float ParticlePass::DenserAlpha(float alpha, float share) {
+    if (share >= 1.0f || share <= 0.0f) return alpha;
+    // Where n puffs of alpha a overlapped, n * share puffs of a' cover the same: 1 - (1 - a)^(1/share).
+    const float a = alpha < 0.0f ? 0.0f : (alpha > 1.0f ? 1.0f : alpha);
+    return 1.0f - std::pow(1.0f - a, 1.0f / share);
+}
+
+std::vector<float> ParticlePass::Quads(const ParticleSystem& system, const Quaternion& viewRotation, QuadStyle style,
+                                       float share) {
     const Vector3 right = viewRotation * Vector3::right, up = viewRotation * Vector3::up;
     const Vector3 forward = viewRotation * Vector3::forward;
     std::vector<float> out;
@@ -93,7 +109,8 @@ std::vector<float> ParticlePass::Quads(const ParticleSystem& system, const Quate
     // Two triangles, clockwise as seen by the viewer.
     static constexpr float kCorners[kVerticesPerQuad][2] = {{-1, -1}, {-1, 1}, {1, 1}, {-1, -1}, {1, 1}, {1, -1}};
     for (const Particle& p : system.particles()) {
-        float half = p.size * 0.5f, alpha = p.color.a;
+        if (!Kept(p, share)) continue;
+        float half = p.size * 0.5f, alpha = DenserAlpha(p.color.a, share);
         Vector3 ax = right, ay = up;
         if (style != QuadStyle::Plain) {
             const float life = p.lifetime > 0.0f ? p.age / p.lifetime : 0.0f;
@@ -174,7 +191,9 @@ void ParticlePass::Draw(const std::vector<ParticleSystem*>& systems, const ViewI
         glActiveTexture(GL_TEXTURE0 + ProgramLibrary::kParticleSpriteUnit);
         glBindTexture(GL_TEXTURE_2D, glow ? spark_ : smoke_);
         p->Set("uSprite", ProgramLibrary::kParticleSpriteUnit);
-        const std::vector<float> quads = Quads(*ps, view.rotation, glow ? QuadStyle::Spark : QuadStyle::Billow);
+        // Glowing sparks are few and small: only see-through clouds are thinned.
+        const std::vector<float> quads =
+            Quads(*ps, view.rotation, glow ? QuadStyle::Spark : QuadStyle::Billow, glow ? 1.0f : share_);
         glBindBuffer(GL_ARRAY_BUFFER, vbo_);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads.size() * sizeof(float)), quads.data(), GL_STREAM_DRAW);
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(quads.size() / kFloatsPerVertex));

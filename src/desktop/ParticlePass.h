@@ -45,9 +45,16 @@ public:
     // `soft` null: particles are depth tested as they are, with no fade.
     void Draw(const std::vector<ParticleSystem*>& systems, const ViewInfo& view, const FrameLighting& lighting,
               const SoftDepth* soft = nullptr);
-    // The quads of one system as triangles, facing a viewer turned by `viewRotation`.
+    // The share (0..1) of see-through particles drawn; each kept one is drawn denser to make up.
+    void SetShare(float share) { share_ = share; }
+    // The quads of one system as triangles, facing a viewer turned by `viewRotation`; with a
+    // share under 1 only that share of the particles (the same ones every frame of their life).
     static std::vector<float> Quads(const ParticleSystem& system, const Quaternion& viewRotation,
-                                    QuadStyle style = QuadStyle::Plain);
+                                    QuadStyle style = QuadStyle::Plain, float share = 1.0f);
+    // Whether a particle is among the drawn `share`: fixed for its life.
+    static bool Kept(const Particle& p, float share);
+    // The opacity a kept particle takes so that the thinned cloud covers as much as the whole.
+    static float DenserAlpha(float alpha, float share);
 
 private:
     static void Stretch(const Particle& p, const Vector3& forward, float seconds, Vector3& ax, Vector3& ay,
@@ -62,6 +69,7 @@ private:
     GLuint vbo_ = 0;
     GLuint smoke_ = 0;
     GLuint spark_ = 0;
+    float share_ = 1.0f;
 };
 
 }  // namespace smk

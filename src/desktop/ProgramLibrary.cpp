@@ -61,8 +61,12 @@ GlProgram& ProgramLibrary::Shadow() {
     return Get(shadow_, "shadow", shader_sources::ShadowVertex(), shader_sources::ShadowFragment(), MaterialKind::Unlit);
 }
 
-GlProgram& ProgramLibrary::Sky() {
-    GlProgram& p = Get(sky_, "sky", shader_sources::SkyVertex(), shader_sources::SkyFragment(), MaterialKind::Sky);
+GlProgram& ProgramLibrary::Sky(int cloudLayers) {
+    if (cloudLayers != skyCloudLayers_) {
+        sky_.reset();
+        skyCloudLayers_ = cloudLayers;
+    }
+    GlProgram& p = Get(sky_, "sky", shader_sources::SkyVertex(), shader_sources::SkyFragment(cloudLayers), MaterialKind::Sky);
     p.Use();
     p.Set("uCloudNoise", kCloudUnit);
     return p;

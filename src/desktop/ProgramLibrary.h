@@ -33,7 +33,8 @@ public:
     void SetSurfaceVariant(const SurfaceVariant& variant);
     const SurfaceVariant& surfaceVariant() const { return variant_; }
     GlProgram& Shadow();
-    GlProgram& Sky();
+    // The sky with this many cloud layers (1 or 2); a change rebuilds it on its next use.
+    GlProgram& Sky(int cloudLayers = 2);
     GlProgram& Projector();
     GlProgram& Particle();
     GlProgram& Overlay();
@@ -51,6 +52,7 @@ private:
     SurfaceVariant variant_;
     std::array<std::unique_ptr<GlProgram>, ShaderCatalog::kKindCount> surfaces_;
     std::unique_ptr<GlProgram> shadow_, sky_, projector_, particle_, overlay_, present_;
+    int skyCloudLayers_ = 2;
 };
 
 }  // namespace smk

@@ -10,9 +10,10 @@ namespace {
 // Low holds a drive at 60 frames a second on a CPU rasterizer with two threads at 1280x720
 // (docs/performance.md has the measured run): fewer pixels, one hard shadow tap from a small
 // map over a shorter reach, nearer cull distances, small far things dropped, the sun worked out
-// per vertex, no lamps on the ground, and the picture stretched to the window by whole pixels.
+// per vertex, no lamps on the ground, the picture stretched to the window by whole pixels, half
+// the smoke drawn (each puff denser), one cloud layer, and textures read from one mip level.
 constexpr QualityProfile kLow{QualityLevel::Low, "low", 0.5f, ShadowQuality::Hard, 1024, 40.0f, 0.6f, 3.0f, 2.0f,
-                              0,                 true,  true, false};
+                              0,                 true,  true, false, 0.5f, 1, false};
 constexpr QualityProfile kMedium{QualityLevel::Medium, "medium", 0.75f, ShadowQuality::Soft, 2048, 90.0f, 0.8f,
                                  1.5f,                 1.0f,     2,     true,                false,  true};
 constexpr QualityProfile kHigh{QualityLevel::High, "high", 1.0f, ShadowQuality::FromLight, 4096, 120.0f, 1.0f,
@@ -60,6 +61,9 @@ void Apply(QualityLevel level, RendererSettings& s) {
     s.maxLamps = p.maxLamps;
     s.softParticles = p.softParticles;
     s.smoothUpscale = p.smoothUpscale;
+    s.particleShare = p.particleShare;
+    s.skyCloudLayers = p.skyCloudLayers;
+    s.trilinearTextures = p.trilinearTextures;
     s.sunLighting = p.perVertexSun ? SunLighting::PerVertex : SunLighting::PerPixel;
 }
 

@@ -24,6 +24,9 @@ struct QualityProfile {
     bool softParticles = true;
     bool perVertexSun = false;
     bool smoothUpscale = true;
+    float particleShare = 1.0f;
+    int skyCloudLayers = 2;
+    bool trilinearTextures = true;
 };
 
 namespace render_quality {

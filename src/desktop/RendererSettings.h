@@ -13,6 +13,8 @@ struct RendererSettings {
     float renderScale = 1.0f;
     // Mip levels skipped on every texture (the texture-quality option: 0 full size, 1 half...).
     int textureMipLimit = 0;
+    // Trilinear textures blend two mip levels (off: the nearest level alone, half the reads).
+    bool trilinearTextures = true;
     // Overrides the sun's own render mode when set to PerVertex.
     SunLighting sunLighting = SunLighting::PerPixel;
     // Overrides the sun's own shadow kind unless FromLight.
@@ -37,6 +39,11 @@ struct RendererSettings {
     bool smoothUpscale = true;
     // Particles fade where they meet the ground and walls instead of ending in a hard line.
     bool softParticles = true;
+    // The share of see-through particles drawn (0..1): a thinned cloud of smoke or rain, each
+    // drawn puff a little denser so the whole looks as thick.
+    float particleShare = 1.0f;
+    // The sky's drifting cloud layers: 2 (a broad and a fine one) or 1 (the broad one).
+    int skyCloudLayers = 2;
     // Waits for each pass to finish and times it (RenderStats::passMs): for profiling only, as
     // the waits take away the overlap of the CPU and the graphics device.
     bool timePasses = false;

@@ -34,9 +34,10 @@ std::string SurfaceFragment(MaterialKind kind, const SurfaceVariant& variant = {
 // Depth only, from the sun.
 std::string ShadowVertex();
 std::string ShadowFragment();
-// A triangle over the whole view at the far plane, coloured by the sky.
+// A triangle over the whole view at the far plane, coloured by the sky, with one or two layers
+// of drifting clouds.
 std::string SkyVertex();
-std::string SkyFragment();
+std::string SkyFragment(int cloudLayers = 2);
 // Receivers drawn again with a projector's picture thrown on them.
 std::string ProjectorVertex();
 std::string ProjectorFragment(MaterialKind kind);

@@ -72,7 +72,7 @@ SkyPass::~SkyPass() {
 
 void SkyPass::Draw(const ViewInfo& view, const FrameLighting& lighting) {
     if (!lighting.skybox) return;
-    GlProgram& p = programs_.Sky();
+    GlProgram& p = programs_.Sky(cloudLayers_);
     p.Use();
     binder_.BindMaterial(p, MaterialKind::Sky, lighting.skybox.get(), lighting);
     // Directions only: the sky is infinitely far, so the view's position does not move it.
@@ -85,6 +85,7 @@ void SkyPass::Draw(const ViewInfo& view, const FrameLighting& lighting) {
     p.SetRgb("uFogColor", lighting.fogColor);
     glActiveTexture(GL_TEXTURE0 + ProgramLibrary::kCloudUnit);
     glBindTexture(GL_TEXTURE_2D, noise_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, cloudLayers_ > 1 ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);

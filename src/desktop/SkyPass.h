@@ -20,6 +20,8 @@ public:
     SkyPass& operator=(const SkyPass&) = delete;
 
     void Draw(const ViewInfo& view, const FrameLighting& lighting);
+    // 1: the broad cloud layer alone, from its nearest mip level (a CPU rasterizer's sky); 2: both.
+    void SetCloudLayers(int layers) { cloudLayers_ = layers <= 1 ? 1 : 2; }
 
     // Tiling fractal value noise in 0..255, `size` by `size`, the same for every run.
     static std::vector<uint8_t> CloudNoise(int size);
@@ -30,6 +32,7 @@ private:
     RenderStats& stats_;
     GLuint noise_ = 0;
     GLuint vao_ = 0;
+    int cloudLayers_ = 2;
 };
 
 }  // namespace smk

@@ -11,7 +11,8 @@ target_link_libraries(picture_check PRIVATE PkgConfig::STB)
 find_program(SMK_XVFB_RUN xvfb-run)
 if(SMK_XVFB_RUN AND TARGET desktop_render_test)
   set(smk_xvfb ${SMK_XVFB_RUN} -a -s "-screen 0 1920x1080x24")
-  foreach(t desktop_render_test desktop_render_features_test desktop_render_quality_test desktop_window_test
+  foreach(t desktop_render_test desktop_render_features_test desktop_render_quality_test desktop_render_low_cost_test
+            desktop_window_test
             desktop_game_scenes_render_test)
     add_test(NAME ${t}_under_xvfb COMMAND ${smk_xvfb} $<TARGET_FILE:${t}>)
     set_tests_properties(${t}_under_xvfb PROPERTIES ENVIRONMENT "SMK_REQUIRE_DISPLAY=1" TIMEOUT 300 RESOURCE_LOCK xvfb)

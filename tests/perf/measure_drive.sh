@@ -16,16 +16,17 @@ run() {
     xvfb-run -a -s "-screen 0 1920x1080x24" "$game" --windowed --width 1280 --height 720 "$@" 2>/dev/null
 }
 value() { grep "\"$1\"" | sed -E 's/.*"value":"?([^",}]*)"?.*/\1/'; }
-echo "| level | median frame | p95 frame | fps (median) | draw calls | peak RSS |"
-echo "|---|---|---|---|---|---|"
+echo "| level | median frame | p95 frame | fps (median) | CPU per frame | draw calls | peak RSS |"
+echo "|---|---|---|---|---|---|---|"
 for level in ${levels[*]}; do
     out="$(run --store :memory: --quality "$level" --script "$here/drive_30s.txt")"
     median="$(value render.frameMedianMs <<<"$out")"
     p95="$(value render.frameP95Ms <<<"$out")"
     calls="$(value render.drawCalls <<<"$out")"
     peak="$(value render.peakResidentMb <<<"$out")"
-    printf "| %s | %.1f ms | %.1f ms | %.0f | %s | %.0f MB |\n" "$level" "$median" "$p95" "$(awk -v m="$median" 'BEGIN { print 1000 / m }')" \
-        "$calls" "$peak"
+    cpu="$(value render.cpuMsPerFrame <<<"$out")"
+    printf "| %s | %.1f ms | %.1f ms | %.0f | %.1f ms | %s | %.0f MB |\n" "$level" "$median" "$p95" \
+        "$(awk -v m="$median" 'BEGIN { print 1000 / m }')" "$cpu" "$calls" "$peak"
 done
 out="$(run --store :memory: --script "$here/menu_drive_twice.txt" || true)"
 echo
