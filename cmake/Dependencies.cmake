@@ -1,4 +1,9 @@
-# Every dependency comes from a Debian package installed by scripts/setup.
+# Every dependency comes from a Debian package installed by scripts/setup; the browser build's come
+# from Debian's source packages, built by scripts/web/deps.sh.
+if(EMSCRIPTEN)
+  include(${CMAKE_CURRENT_LIST_DIR}/Web.cmake)
+  return()
+endif()
 find_package(Threads REQUIRED)
 find_package(PkgConfig REQUIRED)
 find_package(GTest REQUIRED)

@@ -1,9 +1,15 @@
-# smk_module(<target> DIR <folder> [DEPS <targets...>])
-# A module is a static library built from every source file of its folder (recursively).
+# smk_module(<target> DIR <folder> [DEPS <targets...>] [NOT_IN_BROWSER <regexes...>])
+# A module is a static library built from every source file of its folder (recursively); files
+# matching NOT_IN_BROWSER are left out of the browser build (which has its own variants).
 # Layers are made of modules; a layer may only depend on the layers below it.
 function(smk_module target)
-  cmake_parse_arguments(M "" "DIR" "DEPS" ${ARGN})
+  cmake_parse_arguments(M "" "DIR" "DEPS;NOT_IN_BROWSER" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${M_DIR}/*.cpp)
+  if(EMSCRIPTEN)
+    foreach(pattern ${M_NOT_IN_BROWSER})
+      list(FILTER sources EXCLUDE REGEX "${pattern}")
+    endforeach()
+  endif()
   if(sources)
     add_library(${target} STATIC ${sources})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)

@@ -97,5 +97,22 @@ build_sqlite() {
   cp "$b/sqlite3.h" "$prefix/include/"
 }
 
-for lib in ${SMK_WEB_ONLY:-sdl2 bullet sodium sqlite}; do "build_$lib"; done
+# Header-only libraries and headers the browser's own libraries lack come from the machine's Debian
+# packages (the same versions the desktop build uses).
+copy_headers() {
+  [ -f "$prefix/include/.copied" ] && return
+  cp -r /usr/include/nlohmann "$prefix/include/"
+  cp /usr/include/tiny_gltf.h "$prefix/include/"
+  mkdir -p "$prefix/include/stb" "$prefix/include/AL"
+  cp /usr/include/stb/* "$prefix/include/stb/"
+  # OpenAL's API headers as the desktop has them (emscripten's lack the extension headers the
+  # sound code names; its OpenAL implements the same core calls).
+  cp /usr/include/AL/al.h /usr/include/AL/alc.h /usr/include/AL/alext.h /usr/include/AL/efx.h "$prefix/include/AL/"
+  cp -r /usr/include/enet "$prefix/include/"
+  touch "$prefix/include/.copied"
+}
+
+for lib in ${SMK_WEB_ONLY:-headers sdl2 bullet sodium sqlite}; do
+  if [ "$lib" = headers ]; then copy_headers; else "build_$lib"; fi
+done
 echo "build-web: libraries ready in $prefix"

@@ -41,17 +41,18 @@ std::optional<int> RunDesktop(const CommandLine& cl, std::ostream& out) {
     }
     auto game = std::make_shared<WindowedGame>(cl, out);
     try {
-        if (!game->Open(std::move(window))) return game->exitCode();
+        if (!game->Open(std::move(window))) {
+            ReportExit(game->exitCode());
+            return game->exitCode();
+        }
     } catch (const std::exception& e) {
         // The renderer's own shaders failing to build: nothing can be drawn on this machine.
         std::cerr << "[error] " << e.what() << "\n";
+        ReportExit(1);
         return 1;
     }
     // The loop holds the game; in a browser it outlives this call and ends with the loop.
-    auto code = std::make_shared<int>(0);
-    RunMainLoop([game] { return game->Step(); },
-                [game, code] { *code = game->Finish(); ReportExit(*code); });
-    return *code;
+    return RunMainLoop([game] { return game->Step(); }, [game] { return game->Finish(); });
 }
 
 }  // namespace smk

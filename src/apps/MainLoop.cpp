@@ -13,39 +13,45 @@ namespace smk {
 namespace {
 struct BrowserLoop {
     std::function<bool()> step;
-    std::function<void()> done;
+    std::function<int()> finish;
 };
 
 void BrowserFrame(void* arg) {
     auto* loop = static_cast<BrowserLoop*>(arg);
     if (loop->step()) return;
     emscripten_cancel_main_loop();
-    if (loop->done) loop->done();
+    const int code = loop->finish ? loop->finish() : 0;
+    // What the loop held (the game, its store) ends before the page hears of the end.
     delete loop;
+    ReportExit(code);
 }
 }  // namespace
 
-void RunMainLoop(std::function<bool()> step, std::function<void()> done) {
+int RunMainLoop(std::function<bool()> step, std::function<int()> finish) {
     // The browser paces the calls to its display (0: every animation frame); main returns to it.
-    auto* loop = new BrowserLoop{std::move(step), std::move(done)};
+    auto* loop = new BrowserLoop{std::move(step), std::move(finish)};
     emscripten_set_main_loop_arg(BrowserFrame, loop, 0, false);
+    return 0;
+}
+
+void ReportExit(int code) {
+    EM_ASM({
+        if (Module.smokelineSync) Module.smokelineSync();
+        if (Module.onGameEnd) Module.onGameEnd($0);
+    }, code);
 }
 
 bool MainLoopReturnsAtOnce() { return true; }
-
-void ReportExit(int code) {
-    EM_ASM({ if (Module.onGameEnd) Module.onGameEnd($0); }, code);
-}
 #else
-void RunMainLoop(std::function<bool()> step, std::function<void()> done) {
+int RunMainLoop(std::function<bool()> step, std::function<int()> finish) {
     while (step()) {
     }
-    if (done) done();
+    return finish ? finish() : 0;
 }
 
-bool MainLoopReturnsAtOnce() { return false; }
-
 void ReportExit(int) {}
+
+bool MainLoopReturnsAtOnce() { return false; }
 #endif
 
 }  // namespace smk

@@ -6,12 +6,14 @@
 
 namespace smk {
 
-// Calls `step` until it returns false. In a browser, returns before the first call; `done` runs
-// when the step has returned false (also on the desktop, right before this returns).
-void RunMainLoop(std::function<bool()> step, std::function<void()> done);
+// Calls `step` until it returns false, then `finish`, which gives the exit code. On the desktop
+// that code is returned; in a browser this returns 0 before the first step, and the code is
+// reported to the page (ReportExit) once `finish` and everything the loop held have ended.
+int RunMainLoop(std::function<bool()> step, std::function<int()> finish);
 
-// Tells the page the run has ended with this exit code (a browser's test waits for it); nothing
-// on the desktop, where the process's own exit code says it.
+// Tells the page the run has ended with this exit code, after writing the saves back one last
+// time (a browser's test waits for both); nothing on the desktop, where the process's own exit
+// code says it.
 void ReportExit(int code);
 
 // True when RunMainLoop returns before the loop ends (a browser).

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "apps/GameSetup.h"
+#include "apps/MainLoop.h"
 #include "desktop/AudioOutput.h"
 #include "desktop/DesktopPresenter.h"
 #include "desktop/FontAtlas.h"
@@ -122,7 +123,9 @@ bool WindowedGame::Open(std::unique_ptr<SdlWindow> window) {
 
 bool WindowedGame::Step() {
     if (finished_) return false;
-    return runner_ ? StepScript() : StepPlay();
+    const bool more = runner_ ? StepScript() : StepPlay();
+    saves_.AfterStep();
+    return more;
 }
 
 // A frame of the player's loop: events, controls, the frame, the frame limiter.
@@ -134,8 +137,10 @@ bool WindowedGame::StepPlay() {
     if (pump_->TakePhysicsDebugToggle()) renderer_->settings().physicsDebug = !renderer_->settings().physicsDebug;
     presenter_->SyncScreenSize();
     if (counted && frame_ + 1 == *cl_.frames && !cl_.screenshot.empty()) presenter_->RequestCapture();
+    // A browser paces the frames to its display itself; sleeping there would only stall the page.
+    const int targetFps = MainLoopReturnsAtOnce() ? 0 : device_->targetFrameRate();
     const auto began = FrameLimiter::Clock::now();
-    engine_->Frame(counted ? kFixedFrameSeconds : std::max(0.0, limiter_.EndFrame(device_->targetFrameRate())));
+    engine_->Frame(counted ? kFixedFrameSeconds : std::max(0.0, limiter_.EndFrame(targetFps)));
     frameMs_.push_back(std::chrono::duration<double, std::milli>(FrameLimiter::Clock::now() - began).count());
     drawCalls_ = renderer_->stats().drawCalls;
     ++frame_;
@@ -143,7 +148,12 @@ bool WindowedGame::StepPlay() {
 }
 
 bool WindowedGame::StepScript() {
+    // In a browser a line's frames are stepped undrawn and the frame it ends on is drawn once.
+    const bool browser = MainLoopReturnsAtOnce();
+    presenter_->SetHeld(browser);
     const bool more = runner_->RunNextLine();
+    presenter_->SetHeld(false);
+    if (browser && more && !engine_->quitRequested()) presenter_->FrameEnd(*engine_);
     code_ = runner_->exitCode();
     return more && !presenter_->closed();
 }

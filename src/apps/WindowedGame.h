@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "apps/CommandLine.h"
+#include "apps/SaveFolderSync.h"
 #include "desktop/FrameLimiter.h"
 
 namespace smk {
@@ -51,6 +52,7 @@ private:
     std::unique_ptr<DesktopPresenter> presenter_;
     std::unique_ptr<ScriptRunner> runner_;
     FrameLimiter limiter_;
+    SaveFolderSync saves_;
     std::vector<double> frameMs_;
     int frame_ = 0;
     int drawCalls_ = 0;

@@ -11,6 +11,7 @@
 #include "apps/CommandLine.h"
 #include "apps/DesktopGame.h"
 #include "apps/HeadlessGame.h"
+#include "apps/MainLoop.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -29,5 +30,7 @@ int main(int argc, char** argv) {
     }
     if (!cl.headless)
         if (std::optional<int> code = smk::RunDesktop(cl, std::cout)) return *code;
-    return smk::RunHeadless(cl, std::cout);
+    const int code = smk::RunHeadless(cl, std::cout);
+    smk::ReportExit(code);
+    return code;
 }

@@ -47,6 +47,7 @@ void DesktopPresenter::SyncScreenSize() {
 }
 
 void DesktopPresenter::FrameEnd(Engine& engine) {
+    if (held_ && !captureRequested_) return;
     const Resolution px = window_.drawableSize();
     renderer_.RenderFrame(engine, px.width, px.height);
     if (captureRequested_) {

@@ -32,6 +32,9 @@ public:
 
     // While scripted, window events are handled after each drawn frame and player controls are ignored.
     void SetScripted(bool on) { scripted_ = on; }
+    // While held, frames are stepped but not drawn: a browser shows only the last frame drawn
+    // before the page gets control back, so a script's long step draws once, at its end.
+    void SetHeld(bool held) { held_ = held; }
     // True once the player closed the window during a scripted run.
     bool closed() const { return closed_; }
     // Keeps a copy of the next frame's picture.
@@ -51,6 +54,7 @@ private:
     GlRenderer& renderer_;
     SdlEventPump& pump_;
     bool scripted_ = false;
+    bool held_ = false;
     bool closed_ = false;
     bool captureRequested_ = false;
     std::shared_ptr<Texture> capture_;

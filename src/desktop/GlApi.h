@@ -8,7 +8,14 @@
 #include <epoxy/gl.h>
 #endif
 
+#include <string>
+
 namespace smk::gl_api {
+
+// The GL_RENDERER of the current context. A browser answers "WebKit WebGL" there for every
+// device; the page's WebGL names the real one (a phone's GPU, or SwiftShader on the CPU) through
+// its renderer-info extension when it has it, and that is what this gives.
+std::string RendererName();
 
 #ifdef SMK_GLES
 inline constexpr bool kGlEs = true;

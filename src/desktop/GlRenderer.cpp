@@ -37,8 +37,7 @@ ViewClear ClearOf(const Camera& c, const FrameLighting& l) {
 GlRenderer::GlRenderer(Log& log, const std::string& fontPath) : log_(log), programs_(log), fonts_(fontPath) {
     if (!fonts_.ok()) log_.Warning("No UI font at " + fontPath + "; texts are not drawn");
     glGenVertexArrays(1, &presentVao_);
-    const GLubyte* name = glGetString(GL_RENDERER);
-    deviceName_ = name ? reinterpret_cast<const char*>(name) : "";
+    deviceName_ = gl_api::RendererName();
     deviceQuality_ = render_quality::DefaultFor(deviceName_);
     SetQuality(deviceQuality_);
     log_.Info(std::string("Graphics: ") + deviceName_ + ", quality " + render_quality::NameOf(deviceQuality_));

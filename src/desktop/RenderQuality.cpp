@@ -39,7 +39,7 @@ std::optional<QualityLevel> Parse(const std::string& name) {
 
 bool IsSoftwareRenderer(const std::string& glRenderer) {
     const std::string r = Lower(glRenderer);
-    for (const char* word : {"llvmpipe", "softpipe", "swrast", "software rasterizer"})
+    for (const char* word : {"llvmpipe", "softpipe", "swrast", "software rasterizer", "swiftshader"})
         if (r.find(word) != std::string::npos) return true;
     return false;
 }

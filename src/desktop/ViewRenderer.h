@@ -27,6 +27,9 @@ class ViewRenderer {
 public:
     ViewRenderer(SceneDrawer& drawer, SkyPass& sky, ProjectorPass& projectors, ParticlePass& particles)
         : drawer_(drawer), sky_(sky), projectors_(projectors), particles_(particles) {}
+    ~ViewRenderer();
+    ViewRenderer(const ViewRenderer&) = delete;
+    ViewRenderer& operator=(const ViewRenderer&) = delete;
 
     // Draws into the bound framebuffer's current viewport.
     void Render(const ViewInfo& view, const SceneContent& content, const FrameLighting& lighting,
@@ -37,6 +40,10 @@ private:
     SkyPass& sky_;
     ProjectorPass& projectors_;
     ParticlePass& particles_;
+    // A 1x1 depth texture that reads "lit", bound where a view has no shadow map: WebGL refuses a
+    // draw whose shadow sampler has no depth texture behind it (desktop GL samples nothing there).
+    GLuint noShadow_ = 0;
+    GLuint NoShadowTexture();
 };
 
 }  // namespace smk

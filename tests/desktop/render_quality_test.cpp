@@ -36,6 +36,9 @@ TEST(RenderQuality, ASoftwareRasterizerStartsLowAndAGraphicsCardHigh) {
         {"softpipe", true},
         {"Mesa X11 swrast", true},
         {"Software Rasterizer", true},
+        // What Chromium's WebGL names when it draws on the CPU (a page's unmasked renderer).
+        {"ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero) (0x0000C0DE)), SwiftShader driver)", true},
+        {"ANGLE (Qualcomm, Adreno (TM) 640, OpenGL ES 3.2)", false},
         {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6)", false},
         {"NVIDIA GeForce GTX 1060/PCIe/SSE2", false},
         {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},

@@ -80,16 +80,6 @@ void Perform(std::shared_ptr<HttpRequest> request, CurlHttpClient::Options optio
 }
 }  // namespace
 
-const HttpResponse& HttpRequest::response() const {
-    static const HttpResponse kUnfinished{true, 0, {}, "the request has not finished"};
-    return isDone() ? response_ : kUnfinished;
-}
-
-void HttpRequest::Complete(HttpResponse response) {
-    if (claimed_.exchange(true, std::memory_order_acq_rel)) return;
-    response_ = std::move(response);
-    done_.store(true, std::memory_order_release);
-}
 
 IHttpClient& IHttpClient::Of(Engine& engine) {
     if (auto* c = engine.services().Get<IHttpClient>()) return *c;
