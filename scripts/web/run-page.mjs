@@ -60,9 +60,26 @@ try {
   page.on('pageerror', (e) => result.errors.push(String(e)));
   const query = new URLSearchParams();
   if (scriptUrl) query.set('script', scriptUrl);
+  if (args.scene) query.set('scene', args.scene);
   query.set('screenshot', '/run/last.png');
   const began = Date.now();
   await page.goto(`http://127.0.0.1:${port}/?${query}`, { waitUntil: 'load' });
+  if (args.fps) {
+    // Frames the page shows per second while the game plays on its own (the browser's animation
+    // frames, which the game's loop runs in), after a few seconds to settle.
+    await page.waitForFunction('window.Module && Module.calledRun', { timeout: timeoutMs, polling: 250 });
+    result.fps = await page.evaluate(async (seconds) => {
+      await new Promise((ok) => setTimeout(ok, 3000));
+      let frames = 0;
+      const began = performance.now();
+      await new Promise((ok) => {
+        const tick = () => { frames++; if (performance.now() - began < seconds * 1000) requestAnimationFrame(tick); else ok(); };
+        requestAnimationFrame(tick);
+      });
+      return frames / ((performance.now() - began) / 1000);
+    }, Number(args.fps));
+    result.ok = true;
+  } else {
   await page.waitForFunction('window.Module && Module.smokelineExitCode !== undefined',
                              { timeout: timeoutMs, polling: 250 });
   await page.waitForFunction('Module.smokelineSyncIdle()', { timeout: 30000, polling: 100 });
@@ -97,6 +114,7 @@ try {
   }
   if (result.picture) delete result.picture.png;
   result.ok = result.exitCode === 0;
+  }
 } catch (e) {
   result.errors.push(String(e));
 } finally {
