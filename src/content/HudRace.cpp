@@ -18,14 +18,18 @@ constexpr Vector2 kStatusSize{620, 68};
 constexpr float kStatusTop = -150.0f;  // below the menu button and the coins
 constexpr Vector2 kWarningSize{900, 76};
 constexpr float kWarningY = 20.0f;
-constexpr Vector2 kBannerSize{1200, 300};
+constexpr Vector2 kBannerSize{1400, 360};
 constexpr float kBannerY = 190.0f;
-constexpr Vector2 kResultsSize{820, 520};
+constexpr Vector2 kResultsSize{820, 440};
 constexpr float kResultsTitleHeight = 90.0f;
+constexpr float kResultsInset = 16.0f;
 constexpr Color kPanelFill{0.05f, 0.06f, 0.08f, 0.82f};
 constexpr Color kPanelEdge{0.85f, 0.88f, 0.95f, 1.0f};
 constexpr Color kWarningFill{0.55f, 0.16f, 0.03f, 0.9f};
 constexpr Color kBannerColour{1.0f, 0.86f, 0.25f, 1.0f};
+constexpr Color kShadowColour{0.0f, 0.0f, 0.0f, 0.6f};
+constexpr Vector2 kShadowOffset{5.0f, -5.0f};
+constexpr int kBannerFont = 150;
 
 Image* Board(Engine& e, const char* name, GameObject* parent, Vector2 size, const Color& fill) {
     Image* img = Picture(e, name, parent,
@@ -35,14 +39,19 @@ Image* Board(Engine& e, const char* name, GameObject* parent, Vector2 size, cons
 }
 
 void Banner(Engine& e, GameObject* host, RaceHud& hud) {
-    Text* banner = Label(e, "RaceBanner", host, 110, TextAnchor::MiddleCenter);
-    RectTransform::Of(banner->gameObject()).Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, kBannerY}, kBannerSize);
+    // A dark copy a little down and right of the banner keeps it readable on a bright sky.
+    GameObject* holder = Node(e, "RaceBannerUI", host);
+    RectTransform::Of(*holder).Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, kBannerY}, kBannerSize);
+    Text* shadow = Label(e, "RaceBannerShadow", holder, kBannerFont, TextAnchor::MiddleCenter);
+    RectTransform::Of(shadow->gameObject()).Stretch(kShadowOffset, kShadowOffset);
+    shadow->color = kShadowColour;
+    Text* banner = Label(e, "RaceBanner", holder, kBannerFont, TextAnchor::MiddleCenter);
+    RectTransform::Of(banner->gameObject()).Stretch();
     banner->color = kBannerColour;
-    banner->bestFit = true;
-    banner->bestFitMinSize = 40;
-    banner->bestFitMaxSize = 110;
-    banner->gameObject().SetActive(false);
+    holder->SetActive(false);
+    hud.BannerUI = holder;
     hud.BannerText = banner;
+    hud.BannerShadow = shadow;
 }
 
 void Status(Engine& e, GameObject* host, RaceHud& hud) {
@@ -69,15 +78,20 @@ void Results(Engine& e, GameObject* host, RaceHud& hud) {
     Image* board = Board(e, "RaceResultsUI", host, kResultsSize, kPanelFill);
     RectTransform::Of(board->gameObject()).Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, kResultsSize);
     Text* title = Label(e, "RaceResultsTitle", &board->gameObject(), 52, TextAnchor::MiddleCenter);
-    RectTransform::Of(title->gameObject()).Place({0.5f, 1}, {0.5f, 1}, {0, -kResultsTitleHeight / 2},
+    RectTransform::Of(title->gameObject()).Place({0.5f, 1}, {0.5f, 1}, {0, -kResultsInset},
                                                  {kResultsSize.x - 40, kResultsTitleHeight});
     title->color = kBannerColour;
+    const float top = -kResultsTitleHeight - 2 * kResultsInset;
     Text* rows = Label(e, "RaceResultsText", &board->gameObject(), 34, TextAnchor::UpperLeft);
-    RectTransform::Of(rows->gameObject()).Stretch({60, 30}, {-40, -kResultsTitleHeight - 10});
+    RectTransform::Of(rows->gameObject()).Stretch({60, 30}, {-60, top});
+    Text* times = Label(e, "RaceResultsTimes", &board->gameObject(), 34, TextAnchor::UpperRight);
+    RectTransform::Of(times->gameObject()).Stretch({60, 30}, {-60, top});
+    times->color = kBannerColour;
     board->gameObject().SetActive(false);
     hud.ResultsUI = &board->gameObject();
     hud.ResultsTitle = title;
     hud.ResultsText = rows;
+    hud.ResultsTimes = times;
 }
 }  // namespace
 

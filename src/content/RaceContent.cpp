@@ -29,6 +29,10 @@ constexpr int kRingArcPoints = 10;
 // Town corners are driven on a curve of this radius, inside the junction's square.
 constexpr float kTownCornerRadius = 18.0f;
 constexpr int kTownCornerPoints = 4;
+// Between the houses the opponents drive tamer than on the ring: a lower top speed and corners
+// planned on less grip, so they make the junctions instead of the front gardens.
+constexpr float kTownTopSpeed = 110.0f;  // km/h
+constexpr float kTownCornerGrip = 5.0f;  // m/s²
 constexpr int kGridSlots = 6;
 constexpr float kSlotSpacing = 7.0f;  // m from one slot to the next, along the road
 constexpr float kFirstSlotBack = 9.0f;  // m from the start line to the first slot
@@ -43,6 +47,8 @@ struct RaceLayout {
     float roadWidth;
     float columnOffset;  // m from the road's middle to each column of the grid
     Vector3 triggerAt;
+    float topSpeed = 0.0f;    // km/h the opponents drive at most (0: the AI driver's own)
+    float cornerGrip = 0.0f;  // m/s² they plan corners with (0: the AI driver's own)
 };
 
 Vector3 Ground(float x, float z) { return {x, MapGenerator::kRoadLift, z}; }
@@ -67,6 +73,8 @@ RaceLayout TownRace() {
                                           Ground(far, far), Ground(-far, far), Ground(-far, s)};
     RaceLayout r{race_names::kTown, MenuPhrases::TownRace, {start}, 1, MapGenerator::kStreetWidth, 2.8f,
                  Ground(-2.5f * kPitch, s)};
+    r.topSpeed = kTownTopSpeed;
+    r.cornerGrip = kTownCornerGrip;
     for (size_t i = 0; i < corners.size(); ++i) {
         const Vector3& before = i == 0 ? start : corners[i - 1];
         const Vector3& after = i + 1 < corners.size() ? corners[i + 1] : start;
@@ -151,6 +159,8 @@ EventManager* Build(Engine& e, const RaceLayout& r, std::shared_ptr<Template> po
     race->OpponentContainer = e.CreateObject(std::string(r.name) + "Opponents");
     race->Laps = r.laps;
     race->NamePhrase = r.phrase;
+    race->OpponentTopSpeed = r.topSpeed;
+    race->OpponentCornerGrip = r.cornerGrip;
     Grid(e, *race, r, root);
     race->Trigger = Gate(e, r, event, YawOf(r.route.back(), r.route.front()));
     return race;

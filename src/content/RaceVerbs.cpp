@@ -74,14 +74,16 @@ const EventManager::Entrant* Opponent(const EventManager& race, int i) {
     return nullptr;
 }
 
-// One line per car in position order: place, slot, car, metres along, finishing time.
+// One line per car in position order: place, slot, car, metres along, finishing time, and how
+// often it was put back on the course.
 std::string Report(const EventManager& race) {
     std::string out;
     int place = 0;
     for (const EventManager::Entrant* e : race.Standings()) {
-        char line[160];
-        std::snprintf(line, sizeof line, "%d. slot %d %s%s %.0f m %s", ++place, e->slot, e->player ? "player " : "",
-                      e->carName.c_str(), e->distance, e->finishTime >= 0.0 ? std::to_string(e->finishTime).c_str() : "racing");
+        char line[200];
+        std::snprintf(line, sizeof line, "%d. slot %d %s%s %.0f m %s, put back %d", ++place, e->slot,
+                      e->player ? "player " : "", e->carName.c_str(), e->distance,
+                      e->finishTime >= 0.0 ? std::to_string(e->finishTime).c_str() : "racing", e->putBack);
         out += (out.empty() ? "" : " | ") + std::string(line);
     }
     return out;

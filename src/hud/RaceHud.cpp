@@ -86,7 +86,7 @@ void RaceHud::Update() {
     std::string title;
     if (over) title = race->abandoned() ? words_[Left] : words_[Results];
     Show(over ? std::string() : Banner(*race), racing ? Status(*race) : std::string(), warning,
-         over ? ResultLines(*race) : std::string(), title);
+         over ? ResultColumns(*race) : std::pair<std::string, std::string>(), title);
 }
 
 std::string RaceHud::Banner(const EventManager& race) const {
@@ -120,35 +120,46 @@ std::string RaceHud::Status(const EventManager& race) const {
            Fraction(lap, laps) + "    " + FormatTime(player->finishTime >= 0.0 ? player->finishTime : race.raceTime());
 }
 
-std::string RaceHud::ResultLines(const EventManager& race) const {
-    std::string out;
+std::pair<std::string, std::string> RaceHud::ResultColumns(const EventManager& race) const {
+    std::string names, times;
     int place = 0;
     for (const EventManager::Result& r : race.results()) {
         ++place;
         const std::string who = r.player ? words_[You] + " (" + r.carName + ")" : r.carName;
         const std::string time = r.time >= 0.0 ? FormatTime(r.time) : words_[DidNotFinish];
-        out += (out.empty() ? "" : "\n") + std::to_string(place) + ".  " + who + "   " + time;
+        names += (names.empty() ? "" : "\n") + std::to_string(place) + ".  " + who;
+        times += (times.empty() ? "" : "\n") + time;
     }
-    return out;
+    return {names, times};
 }
 
 void RaceHud::Show(const std::string& banner, const std::string& status, const std::string& warning,
-                   const std::string& results, const std::string& title) {
+                   const std::pair<std::string, std::string>& results, const std::string& title) {
     banner_ = banner;
     status_ = status;
     warning_ = warning;
-    results_ = results;
-    if (Text* t = BannerText.Get()) {
-        t->text = banner;
-        t->gameObject().SetActive(!banner.empty());
+    // One line per car for the runner: "1.  Falcon   1:20.5".
+    results_.clear();
+    size_t a = 0, b = 0;
+    while (a < results.first.size()) {
+        const size_t ea = std::min(results.first.find('\n', a), results.first.size());
+        const size_t eb = std::min(results.second.find('\n', b), results.second.size());
+        results_ += (results_.empty() ? "" : "\n") + results.first.substr(a, ea - a) + "   " +
+                    (b < results.second.size() ? results.second.substr(b, eb - b) : std::string());
+        a = ea + 1;
+        b = eb + 1;
     }
+    if (Text* t = BannerText.Get()) t->text = banner;
+    if (Text* t = BannerShadow.Get()) t->text = banner;
+    if (GameObject* g = BannerUI.Get()) g->SetActive(!banner.empty());
     if (Text* t = StatusText.Get()) t->text = status;
     if (GameObject* g = StatusUI.Get()) g->SetActive(!status.empty());
     if (Text* t = WarningText.Get()) t->text = warning;
     if (GameObject* g = WarningUI.Get()) g->SetActive(!warning.empty());
-    if (Text* t = ResultsText.Get()) t->text = results;
+    if (Text* t = ResultsText.Get()) t->text = results.first;
+    if (Text* t = ResultsTimes.Get()) t->text = results.second;
     if (Text* t = ResultsTitle.Get()) t->text = title;
-    if (GameObject* g = ResultsUI.Get()) g->SetActive(!results.empty());
+    if (GameObject* g = ResultsUI.Get()) g->SetActive(!results.first.empty());
 }
 
 }  // namespace smk

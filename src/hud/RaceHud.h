@@ -6,6 +6,7 @@
 // of its events that is running, if any.
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -22,14 +23,17 @@ public:
     static constexpr double kGoSeconds = 1.2;  // "GO!" stands this long after the release
 
     std::vector<Ref<EventManager>> Events;
+    Ref<GameObject> BannerUI;
     Ref<Text> BannerText;     // the big centre line: name, count-down, GO, finished
+    Ref<Text> BannerShadow;   // the same words in shadow behind it
     Ref<Text> StatusText;     // position, lap and time
     Ref<GameObject> StatusUI;
     Ref<Text> WarningText;    // back to the course
     Ref<GameObject> WarningUI;
     Ref<GameObject> ResultsUI;
     Ref<Text> ResultsTitle;
-    Ref<Text> ResultsText;
+    Ref<Text> ResultsText;    // each car's place and name
+    Ref<Text> ResultsTimes;   // beside it, its time
 
     // What is shown now (empty while hidden), for the runner and the tests.
     const std::string& banner() const { return banner_; }
@@ -49,9 +53,10 @@ private:
     void LoadWords();
     std::string Banner(const EventManager& race) const;
     std::string Status(const EventManager& race) const;
-    std::string ResultLines(const EventManager& race) const;
+    // The board's two columns: place and name, time.
+    std::pair<std::string, std::string> ResultColumns(const EventManager& race) const;
     void Show(const std::string& banner, const std::string& status, const std::string& warning,
-              const std::string& results, const std::string& title);
+              const std::pair<std::string, std::string>& results, const std::string& title);
 
     std::array<std::string, kWords> words_;
     std::vector<std::string> names_;  // per event, its race's name

@@ -97,9 +97,19 @@ float RaceProgress::Distance(const Vector3& position) const {
 float RaceProgress::OffCourse(const Vector3& position) const {
     if (!course_ || course_->count() == 0) return 0.0f;
     const RaceCourse& c = *course_;
-    // On the grid and after the finish a car is where the race wants it.
-    if (!started_ || finished_) return 0.0f;
-    return ToSegment(position, c.At(last_), c.At(next_));
+    if (finished_) return 0.0f;
+    if (started_) return ToSegment(position, c.At(last_), c.At(next_));
+    // Before the start line: off the line that leads to it, along which the grid stands.
+    const Vector3 start = c.At(0);
+    const int before = c.Previous(0), after = c.Next(0);
+    Vector3 heading;
+    if (before >= 0) heading = Flat(start - c.At(before));
+    else if (after >= 0) heading = Flat(c.At(after) - start);
+    if (heading.SqrMagnitude() <= 1e-6f) return FlatDistance(position, start);
+    heading = heading.Normalized();
+    const Vector3 back = Flat(position - start);
+    const float behind = std::max(0.0f, -Vector3::Dot(back, heading));
+    return Flat(back + heading * behind).Magnitude();
 }
 
 }  // namespace smk

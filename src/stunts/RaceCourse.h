@@ -64,7 +64,7 @@ public:
     // at the finish.
     float Distance(const Vector3& position) const;
     // How far (m, on the ground plane) the car is from the leg it is driving (from the last point
-    // passed to the next one; to the start line before it).
+    // passed to the next one); before the start, from the line that leads up to the start line.
     float OffCourse(const Vector3& position) const;
 
 private:

@@ -119,6 +119,20 @@ TEST(RaceEnd, APlayerOffTheCourseForTenSecondsLeavesTheRace) {
     EXPECT_EQ(VehicleRegistry::Of(s.engine).Vehicles().size(), 1u);
 }
 
+// Driving off the other way from the grid, never over the start line, is leaving the race too.
+TEST(RaceEnd, APlayerWhoDrivesOffBeforeTheStartLineLeavesTheRace) {
+    RaceScene s(3, 300.0f);
+    s.RollIntoGate(*s.player);
+    s.Until(Phase::Racing, 8.0);
+    Rigidbody& body = *s.player->rigidbody();
+    body.SetPosition({-150.0f, 0.05f, -20.0f});
+    body.SetVelocity(Vector3::zero);
+    s.Seconds(EventManager::kOffCourseSeconds + 0.5);
+    EXPECT_FALSE(s.race->player()->progress.started());
+    EXPECT_EQ(s.race->phase(), Phase::Results);
+    EXPECT_TRUE(s.race->abandoned());
+}
+
 // A swap from the car icons during the count-down: the new car takes the old one's slot, held.
 TEST(RaceEnd, ACarSwappedInOnTheGridIsHeldOnThePlayersSlot) {
     RaceScene s(3);

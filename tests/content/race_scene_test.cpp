@@ -23,6 +23,7 @@
 #include "menu/GameData.h"
 #include "stunts/EventManager.h"
 #include "stunts/StartEventTrigger.h"
+#include "stunts/StuntManager.h"
 #include "vehicle/CarController.h"
 #include "vehicle/HeldDriverInputs.h"
 #include "vehicle/VehicleRegistry.h"
@@ -167,6 +168,40 @@ TEST(RaceScene, TheHudTellsTheRaceInThePlayersLanguage) {
     EXPECT_EQ(d.Hud().status().rfind("Posizione 6/6    Giro 1/1    0:00.", 0), 0u) << d.Hud().status();
     d.engine.StepSeconds(RaceHud::kGoSeconds, kFrame);
     EXPECT_EQ(d.Hud().banner(), "");
+}
+
+// The player's car taken round the town point by point, ahead of the field: first place pays its
+// bonus into the stunt chain, and the chain banks it into the saved coins.
+TEST(RaceScene, ThePlayersPlacePaysItsBonusThroughTheStuntChainIntoTheCoins) {
+    Drive d;
+    EventManager& race = d.Race(race_names::kTown);
+    StuntManager* stunts = StuntManager::Of(d.engine);
+    ASSERT_NE(stunts, nullptr);
+    int raceBonus = 0;
+    stunts->OnBonus.Subscribe([&](const StuntBonus& b) {
+        if (b.kind == StuntBonusKind::Race) raceBonus += b.points;
+    });
+    d.Enter(race_names::kTown);
+    d.Until(race, Phase::Racing, 8.0);
+    const int coinsBefore = d.store->GetInt("Coins", 0);
+    const RaceCourse& course = race.course();
+    auto putAt = [&](const Vector3& p) {
+        Rigidbody& body = *d.Car()->rigidbody();
+        body.SetPosition(p + Vector3(0, 0.1f, 0));
+        body.SetVelocity(Vector3::zero);
+        d.engine.StepSeconds(0.3, kFrame);
+    };
+    putAt(course.At(0) + (course.At(1) - course.At(0)).Normalized() * 3.0f);  // over the start line
+    for (int i = 1; i < course.count(); ++i) putAt(course.At(i));
+    putAt(course.At(0) + (course.At(1) - course.At(0)).Normalized() * 3.0f);  // and over it again
+    ASSERT_TRUE(race.player());
+    ASSERT_GE(race.player()->finishTime, 0.0);
+    const int place = race.playerPosition();
+    EXPECT_EQ(race.rewardPaid(), EventManager::kPlaceBonus[place - 1]);
+    EXPECT_EQ(raceBonus, race.rewardPaid());
+    EXPECT_EQ(place, 1);
+    d.engine.StepSeconds(8.0, kFrame);
+    EXPECT_GE(d.store->GetInt("Coins", 0) - coinsBefore, race.rewardPaid()) << "banked with the chain";
 }
 
 }  // namespace

@@ -36,15 +36,17 @@ TEST(RaceCourse, LengthsAlongAClosedAndAnOpenCourse) {
     EXPECT_EQ(open.Previous(0), -1);
 }
 
+// The grid stands on the last leg before the start line (down from (0, 100) to (0, 0)).
 TEST(RaceCourse, ACarOnTheGridIsBehindTheStartLineUntilItCrossesIt) {
     const RaceCourse c = Square(1);
     RaceProgress p(c);
-    p.Update({-40, 0, 0});
+    p.Update({0, 0, 40});
     EXPECT_FALSE(p.started());
-    EXPECT_FLOAT_EQ(p.Distance({-40, 0, 0}), -40.0f);
+    EXPECT_FLOAT_EQ(p.Distance({0, 0, 40}), -40.0f);
     EXPECT_EQ(p.lastPoint(), -1);
-    EXPECT_FLOAT_EQ(p.OffCourse({-40, 0, 300}), 0.0f) << "the grid is where the race wants it";
-    DriveThrough(p, {{-40, 0, 0}, {30, 0, 0}});
+    EXPECT_FLOAT_EQ(p.OffCourse({0, 0, 40}), 0.0f) << "the grid stands on the way to the line";
+    EXPECT_FLOAT_EQ(p.OffCourse({-30, 0, 40}), 30.0f) << "beside the grid";
+    DriveThrough(p, {{0, 0, 40}, {30, 0, 0}});
     EXPECT_TRUE(p.started());
     EXPECT_EQ(p.nextPoint(), 1);
     EXPECT_NEAR(p.Distance({30, 0, 0}), 30.0f, 1e-3f);
