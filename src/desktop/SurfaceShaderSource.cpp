@@ -249,13 +249,16 @@ void main() {
     // Metallic paint is bright face on and falls dark toward its edges, and its reflection is coloured.
     c += base * metal * (Ambient(n) + diffuse) * facing * facing * 0.9;
     c += env * base * metal * 1.8;
-    c += base * SunSpecular(n, v, 6.0, shadow) * metal * 0.5;
+    c += base * specular * metal * 0.5;
     if (_FlakeTex_Set == 1) {
         vec3 flake = texture(_FlakeTex, along * _FlakeTexDimension).rgb;
-        vec3 tipped = normalize(n + (flake - 0.5) * 0.9);
         float glint = smoothstep(0.85, 1.0, flake.b) * (0.4 + metal) * (1.0 - dirt);
-        c += SunSpecular(tipped, v, 24.0, shadow) * glint * mix(vec3(1.0), base, 0.3) * 1.5;
-        c += Environment(reflect(-v, tipped)) * glint * 0.5;
+        // Only the few flakes that catch the light cost their own light.
+        if (glint > 0.0) {
+            vec3 tipped = normalize(n + (flake - 0.5) * 0.9);
+            c += SunSpecular(tipped, v, 24.0, shadow) * glint * mix(vec3(1.0), base, 0.3) * 1.5;
+            c += Environment(reflect(-v, tipped)) * glint * 0.5;
+        }
     }
     // The coat: an uncoloured mirror, clearer at grazing angles, and the sun's sharp glint.
     c += env * coat * mix(0.22, 1.0, Fresnel(n, v));
