@@ -72,6 +72,15 @@ std::string Break(Engine& e, const Args& a) {
     return {};
 }
 
+// set-active OBJECT on|off: shows or hides a whole object (measuring a view with and without it).
+std::string SetActive(Engine& e, const Args& a) {
+    GameObject* g = e.FindIncludingInactive(a[0]);
+    if (!g) return "no object " + a[0];
+    if (a[1] != "on" && a[1] != "off") return "set-active takes on or off";
+    g->SetActive(a[1] == "on");
+    return {};
+}
+
 Answer BrokenCount(Engine& e) {
     long long n = 0;
     for (const FracturableObject* f : e.FindObjectsOfType<FracturableObject>(true)) n += f->broken() ? 1 : 0;
@@ -115,6 +124,7 @@ void AddBoxVerbs(ScriptRunner& runner, Engine& engine) {
     Engine* e = &engine;
     runner.AddCommand("car-toward", 3, [e](const Args& a) { return Toward(*e, a); });
     runner.AddCommand("prop-break", 1, [e](const Args& a) { return Break(*e, a); });
+    runner.AddCommand("set-active", 2, [e](const Args& a) { return SetActive(*e, a); });
     runner.AddCommand("box-contents", 2, [](const Args& a) { return Contents(a); });
     runner.AddQuery("prop-broken", 1, [e](const Args& a) { return Broken(*e, a); });
     runner.AddQuery("props-broken", 0, [e](const Args&) { return BrokenCount(*e); });

@@ -1,9 +1,12 @@
 #pragma once
 // The map's whole props drawn in a few merged meshes: each prop keeps only its collider and its
 // BatchedLook (what it looks like), and the batch of its part of the map merges the looks of every
-// prop still standing into one mesh per material. When a prop breaks (hides), the batch merges
-// again without it at the end of that frame, however many props broke in it.
+// prop still standing into one mesh per material and cell. When a prop breaks (hides, or a loose
+// one starts drawing itself), its cell merges again without it at the end of that frame, however
+// many of its props broke in it; the other cells keep their meshes.
+#include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "content/map/StaticBatch.h"
@@ -36,6 +39,9 @@ public:
     // under this object the first time the batch draws.
     Ref<GameObject> GatherFrom;
     int layer = 0;
+    // Metres of a cell: a break merges only its cell again (its cost grows with the cell's props),
+    // while each cell is its own draw per material.
+    float cellSize = 0.0f;  // 0: one cell
 
     void Add(BatchedLook* look);
     void LateUpdate() override;
@@ -43,19 +49,26 @@ public:
     int members() const { return static_cast<int>(members_.size()); }
     int shown() const;
     int rebuilds() const { return rebuilds_; }
-    int meshes() const { return static_cast<int>(built_.size()); }
+    int meshes() const;
+    int cells() const { return static_cast<int>(cells_.size()); }
+    // Vertices of the merged meshes drawn now.
+    int vertexCount() const;
 
 private:
     struct Member {
         Ref<BatchedLook> look;
         bool shown = false;
     };
+    struct Cell {
+        std::vector<size_t> members;
+        std::vector<Ref<GameObject>> built;
+        bool dirty = true;
+    };
     void Gather();
-    void Rebuild();
+    void Rebuild(Cell& cell, int index);
     std::vector<Member> members_;
-    std::vector<Ref<GameObject>> built_;
+    std::map<std::pair<int, int>, Cell> cells_;
     bool gathered_ = false;
-    bool dirty_ = true;
     int rebuilds_ = 0;
 };
 

@@ -19,10 +19,14 @@ namespace smk {
 namespace {
 constexpr float kMinRoad = 40.0f;          // m: shorter pieces (junction stubs) get nothing
 constexpr float kBatchCell = 400.0f;       // m: the props of one cell share a batch
+// m: what one break merges again, against a draw per cell and material (docs/performance.md)
+constexpr float kRoadPropCell = 200.0f;
+constexpr float kCollectibleCell = 30.0f;
 constexpr float kOutside = 0.9f;           // m beyond the road's edge for what stands beside it
 constexpr float kConeInset = 1.2f;         // m inside the edge for the cone rows
 constexpr float kConeSpacing = 3.0f;
 constexpr int kConesInRow = 5;
+constexpr float kFencePanel = 2.5f;       // m: one panel's width
 constexpr float kSpawnerHeight = 6.0f;     // m above the plaza
 constexpr float kPlazaMargin = 4.0f;       // m kept free at the plaza's edge
 constexpr float kRaisedArea = 1.0f;        // areas above this are the hill's top, not plazas
@@ -64,6 +68,7 @@ struct Placer {
             GameObject* g = e.CreateObject("BreakableBatch_" + std::to_string(key.first) + "_" + std::to_string(key.second), root);
             b = g->AddComponent<BreakableBatch>();
             b->layer = MapDressing::kDetailLayer;
+            b->cellSize = kRoadPropCell;
             ++counts.batches;
         }
         return b;
@@ -82,7 +87,7 @@ struct Placer {
         if (road.surface == MapSurface::OffRoad) {
             // A fence run along the dirt road, panel after panel.
             for (int k = 0; k < 4; ++k)
-                Put(PropKind::Fence, f.At(0.5f, 0) + f.dir * (2.5f * static_cast<float>(k)) + f.side * (edge + kOutside),
+                Put(PropKind::Fence, f.At(0.5f, 0) + f.dir * (kFencePanel * static_cast<float>(k)) + f.side * (edge + kOutside),
                     f.yaw + 90.0f);
             return;
         }
@@ -101,6 +106,20 @@ struct Placer {
             for (int k = 0; k < 3; ++k)
                 Put(PropKind::Barrel, f.At(0.4f, edge + kOutside) + f.dir * (0.75f * static_cast<float>(k)), 0.0f);
         if (i % 2 == 0) Put(PropKind::Sign, f.At(0.05f, edge + kOutside + 0.6f), f.yaw + 180.0f);
+    }
+
+    // Runs of fence panels along the sides of an open asphalt area (the drift park), two a side.
+    void FencedArea(const MapArea& a) {
+        const float hx = a.size.x / 2, hz = a.size.y / 2;
+        for (float share : {-1.0f / 3.0f, 1.0f / 3.0f}) {
+            for (int k = 0; k < 4; ++k) {
+                const float step = kFencePanel * (static_cast<float>(k) - 1.5f);
+                Put(PropKind::Fence, {a.center.x + share * hx * 2 + step, 0, a.center.z - hz}, 0.0f);
+                Put(PropKind::Fence, {a.center.x + share * hx * 2 + step, 0, a.center.z + hz}, 0.0f);
+                Put(PropKind::Fence, {a.center.x - hx, 0, a.center.z + share * hz * 2 + step}, 90.0f);
+                Put(PropKind::Fence, {a.center.x + hx, 0, a.center.z + share * hz * 2 + step}, 90.0f);
+            }
+        }
     }
 
     void Plaza(const MapArea& a, int i) {
@@ -125,6 +144,7 @@ struct Placer {
         auto* batch = container->AddComponent<BreakableBatch>();
         batch->GatherFrom = container;
         batch->layer = MapDressing::kDetailLayer;
+        batch->cellSize = kCollectibleCell;
         ++counts.batches;
         ++counts.spawners;
     }
@@ -138,8 +158,11 @@ BreakableCounts AddBreakables(Engine& e, const MapData& map) {
         concrete->AddComponent<CollectibleSurfaceType>()->type = CollectibleSurfaceType::Type::All;
     for (size_t i = 0; i < map.roads.size(); ++i) p.Road(map.roads[i], static_cast<int>(i));
     int plaza = 0;
-    for (const MapArea& a : map.areas)
-        if (a.surface == MapSurface::Concrete && a.center.y < kRaisedArea) p.Plaza(a, plaza++);
+    for (const MapArea& a : map.areas) {
+        if (a.center.y >= kRaisedArea) continue;
+        if (a.surface == MapSurface::Concrete) p.Plaza(a, plaza++);
+        else p.FencedArea(a);
+    }
     return p.counts;
 }
 

@@ -36,6 +36,9 @@ constexpr Color kPostGrey{0.5f, 0.52f, 0.55f, 1.0f};
 constexpr Color kPink{1.0f, 0.45f, 0.62f, 1.0f};
 constexpr Color kPinkDark{0.85f, 0.3f, 0.45f, 1.0f};
 constexpr float kPieceMass = 4.0f;
+// Few sides on the round parts: hundreds of collectibles are merged again whenever one is taken.
+constexpr int kRoundSegments = 10;
+constexpr int kSphereRings = 7;
 
 Quaternion Yaw(float degrees) { return Quaternion::Euler(0.0f, degrees, 0.0f); }
 }  // namespace
@@ -43,8 +46,8 @@ Quaternion Yaw(float degrees) { return Quaternion::Euler(0.0f, degrees, 0.0f); }
 struct Kit::Looks {
     std::shared_ptr<Model> cone, crate, fence, sign, barrel;
     std::shared_ptr<Mesh> box = std::make_shared<Mesh>(ProceduralMesh::Box());
-    std::shared_ptr<Mesh> cylinder = std::make_shared<Mesh>(ProceduralMesh::Cylinder(0.5f, 1.0f, 16));
-    std::shared_ptr<Mesh> sphere = std::make_shared<Mesh>(ProceduralMesh::Sphere(0.5f, 14, 10));
+    std::shared_ptr<Mesh> cylinder = std::make_shared<Mesh>(ProceduralMesh::Cylinder(0.5f, 1.0f, kRoundSegments));
+    std::shared_ptr<Mesh> sphere = std::make_shared<Mesh>(ProceduralMesh::Sphere(0.5f, kRoundSegments, kSphereRings));
     std::shared_ptr<Material> plank, orange, red, hazard, carton, green, grey, gold, pink, pinkDark, black;
     std::shared_ptr<Texture> puff = breakable_art::SoftPuff();
     std::shared_ptr<Template> conePieces, cratePieces, fencePieces, blast, dust, coins, feathers;
@@ -211,7 +214,7 @@ Kit::Kit(Engine& engine) : e_(engine), looks_(std::make_shared<Looks>()) {
 
 
 GameObject* Kit::Make(PropKind kind, const Vector3& at, float yaw, GameObject* parent, BreakableBatch* batch) {
-    if (kind == PropKind::Barrel || kind == PropKind::Sign) return Loose(kind, at, yaw, parent);
+    if (kind == PropKind::Barrel || kind == PropKind::Sign) return Loose(kind, at, yaw, parent, batch);
     return Batched(kind, at, yaw, parent, batch);
 }
 
@@ -268,8 +271,9 @@ GameObject* Kit::Batched(PropKind kind, const Vector3& at, float yaw, GameObject
     return g;
 }
 
-// Loose props keep their own renderers: once hit they roll and tumble, which no merged mesh can.
-GameObject* Kit::Loose(PropKind kind, const Vector3& at, float yaw, GameObject* parent) {
+// Loose props stand in the batch until they are hit; then they take renderers of their own, since
+// they roll and tumble from then on, which no merged mesh can.
+GameObject* Kit::Loose(PropKind kind, const Vector3& at, float yaw, GameObject* parent, BreakableBatch* batch) {
     const Looks& l = *looks_;
     const bool sign = kind == PropKind::Sign;
     const Vector3 size = sign ? Vector3(0.8f, 2.25f, 0.16f) : Vector3(0.6f, 0.9f, 0.6f);
@@ -278,17 +282,30 @@ GameObject* Kit::Loose(PropKind kind, const Vector3& at, float yaw, GameObject* 
     auto* body = g->AddComponent<Rigidbody>();
     body->SetMass(sign ? kLooseSignMass : kLooseBarrelMass);
     body->SetKinematic(true);
-    Breaks(g, Break::EnableRigid, nullptr);
+    FracturableObject* f = Breaks(g, Break::EnableRigid, nullptr);
     const std::shared_ptr<Model>& model = sign ? l.sign : l.barrel;
-    if (model) {
-        ModelLibrary::Of(e_).Instantiate(model, g)->SetLayerRecursively(MapDressing::kDetailLayer);
-    } else {
-        GameObject* box = e_.CreateObject("Look", g);
-        box->transform().SetLocalPosition({0, size.y / 2, 0});
-        box->transform().SetLocalScale(size);
-        box->AddComponent<MeshFilter>(l.box);
-        box->AddComponent<MeshRenderer>()->SetSharedMaterial(l.grey);
-    }
+    auto* look = g->AddComponent<BatchedLook>();
+    look->model = model;
+    if (!model) look->parts.push_back(Part(l.box, l.grey, {0, size.y / 2, 0}, size));
+    if (batch) batch->Add(look);
+    Engine* e = &e_;
+    std::shared_ptr<Mesh> box = l.box;
+    std::shared_ptr<Material> grey = l.grey;
+    f->OnFractureEvent.Subscribe([e, model, box, grey, size, prop = Ref<GameObject>(g), batched = Ref<BatchedLook>(look)] {
+        BatchedLook* standing = batched.Get();
+        GameObject* p = prop.Get();
+        if (!standing || !standing->enabled() || !p) return;
+        standing->SetEnabled(false);
+        if (model) {
+            ModelLibrary::Of(*e).Instantiate(model, p)->SetLayerRecursively(MapDressing::kDetailLayer);
+            return;
+        }
+        GameObject* own = e->CreateObject("Look", p);
+        own->transform().SetLocalPosition({0, size.y / 2, 0});
+        own->transform().SetLocalScale(size);
+        own->AddComponent<MeshFilter>(box);
+        own->AddComponent<MeshRenderer>()->SetSharedMaterial(grey);
+    });
     return g;
 }
 

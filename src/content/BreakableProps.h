@@ -40,7 +40,7 @@ public:
 
 private:
     GameObject* Batched(PropKind kind, const Vector3& at, float yaw, GameObject* parent, BreakableBatch* batch);
-    GameObject* Loose(PropKind kind, const Vector3& at, float yaw, GameObject* parent);
+    GameObject* Loose(PropKind kind, const Vector3& at, float yaw, GameObject* parent, BreakableBatch* batch);
     Engine& e_;
     std::shared_ptr<Looks> looks_;
 };
