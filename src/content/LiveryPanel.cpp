@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "appearance/CarLiverySelection.h"
+#include "content/IconArt.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -201,8 +202,10 @@ struct Builder {
                                    Call(&Editor::UndoRandomColor));
         editor->UndoRandomColorImage = W::Box(p.e, &undo->gameObject(), "UndoRandomColorImage",
                                               {{0.0f, 0.5f}, {14, 0}, {44, 44}}, Color::white);
-        editor->UndoRandomColorArrowImage =
-            W::Box(p.e, &undo->gameObject(), "UndoRandomColorArrowImage", {{1.0f, 0.5f}, {-14, 0}, {30, 12}}, Color::white);
+        editor->UndoRandomColorArrowImage = W::Box(p.e, &undo->gameObject(), "UndoRandomColorArrowImage",
+                                                   {{1.0f, 0.5f}, {-14, 0}, {44, 44}}, Color::white);
+        editor->UndoRandomColorArrowImage->sprite =
+            icon_art::Badge("UndoArrow", icon_art::Glyph::Drift, W::kButtonTint);
         editor->UndoRandomColorImage->raycastTarget = false;
         editor->UndoRandomColorArrowImage->raycastTarget = false;
         LocalButton(panel, "RandomColorButton", Line::RandomPaint,

@@ -260,5 +260,17 @@ TEST(CarLiveryLoader, TheCallCarriesThirteenValuesInOrderAndRefusesAnyOtherShape
     for (const auto& w : wrong) EXPECT_FALSE(CarLiveryLoader::Values::FromParameters(w)) << w.size();
 }
 
+TEST(CarLiveryLoader, OnlineACarWithoutANetworkIdentityIsLeftUnstyledAndSendsNothing) {
+    Scene s;
+    s.engine.CreateObject("Drive")->AddComponent<livery_test::FakeDrivingScene>()->online = true;
+    CarLiveryKeys::Save(*s.store, "Kestrel", Edited());
+    LiveryCar c = livery_test::BuildCar(s.engine, "Kestrel");
+    c.loader->view = nullptr;
+    s.Frames(6);
+    EXPECT_EQ(c.loader->runsStarted(), 0);
+    EXPECT_TRUE(c.body->sharedMaterials().front()->values().empty()) << "the paint is as the template left it";
+    EXPECT_TRUE(livery_test::ShadowOf(c)->enabled());
+}
+
 }  // namespace
 }  // namespace smk
