@@ -176,13 +176,13 @@ void Hud(Engine& e, GameplaySceneManager& m, const MapData& map) {
     // Below the car picker's row, which it would otherwise cover.
     SaveNotice::Build(e, canvas, -(16.0f + kTileHeight + 2 * kRowPadding + 16.0f));
     BuildDrivingHud(e, m, canvas, map);
-    AddOnlineHud(e, m, canvas);
     // The fade covers everything, last in the tree so it draws on top.
     GameObject* fade = Panel(e, "Fade", canvas);
     RectTransform::Of(*fade).Stretch();
     auto* img = fade->AddComponent<Image>();
     img->color = Color(0, 0, 0, 1);
     m.Fade = img;
+    AddOnlineHud(e, canvas, img);
 }
 }  // namespace
 

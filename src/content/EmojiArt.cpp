@@ -17,17 +17,14 @@ constexpr Color kRed{0.92f, 0.16f, 0.2f, 1.f};
 
 struct Canvas {
     std::shared_ptr<Texture> t;
-    void Put(float x, float y, const Color& c) const {
-        const int px = static_cast<int>(x), py = static_cast<int>(y);
-        if (px >= 0 && py >= 0 && px < kSize && py < kSize) t->SetPixel(px, py, c);
-    }
-    // Calls `paint(u, v)` for every pixel, u and v from -1 to 1 (v up); it returns the colour.
+    // Calls `paint(u, v)` for every pixel, u and v from -1 to 1 (u right, v up); it returns the colour.
     template <class F>
     void Each(F paint) const {
         for (int y = 0; y < kSize; ++y)
             for (int x = 0; x < kSize; ++x) {
                 const float u = (static_cast<float>(x) + 0.5f) / kSize * 2.f - 1.f;
-                const float v = (static_cast<float>(y) + 0.5f) / kSize * 2.f - 1.f;
+                // Row 0 is the picture's top.
+                const float v = 1.f - (static_cast<float>(y) + 0.5f) / kSize * 2.f;
                 t->SetPixel(x, y, paint(u, v));
             }
     }

@@ -10,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Template.h"
+#include "engine/resources/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -35,18 +36,31 @@ constexpr float kRowSpacing = 10.f;
 constexpr int kMinPlayers = 2;
 constexpr int kMaxPlayers = 16;
 constexpr int kDefaultMaxPlayers = 8;
-constexpr Color kBackdropTop{0.07f, 0.08f, 0.12f, 1.f};
+constexpr Color kBackdropTop{0.05f, 0.06f, 0.11f, 1.f};
+constexpr Color kBackdropBottom{0.22f, 0.12f, 0.1f, 1.f};
 constexpr Color kRowTint{0.12f, 0.14f, 0.2f, 0.95f};
 constexpr Color kEliteGold{1.f, 0.78f, 0.15f, 1.f};
 constexpr Color kDim{1.f, 1.f, 1.f, 0.6f};
 
-std::shared_ptr<Texture> PanelFace(const char* name) {
-    return HudArt::Panel(name, 256, 256, 28.f, Color(1, 1, 1, 1), Color(1, 1, 1, 1), 0.f);
+// A white rounded box drawn at half the widget's size, so its corners stay round when stretched.
+std::shared_ptr<Texture> PanelFace(const std::string& name, const Vector2& size, float radius = 18.f) {
+    return HudArt::Panel(name, static_cast<int>(size.x / 2), static_cast<int>(size.y / 2), radius, Color::white,
+                         Color::white, 0.f);
+}
+
+// The lobby's backdrop: a warm dusk at the top fading to night blue at the bottom.
+std::shared_ptr<Texture> Backdrop() {
+    constexpr int kHeight = 64;
+    auto t = std::make_shared<Texture>("LobbyBackdrop", 4, kHeight);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < 4; ++x)
+            t->SetPixel(x, y, Color::Lerp(kBackdropBottom, kBackdropTop, static_cast<float>(y) / (kHeight - 1)));
+    return t;
 }
 
 Image* Rounded(Engine& e, GameObject* parent, const std::string& name, const W::Spot& spot, const Color& tint) {
     Image* image = W::Box(e, parent, name, spot, tint);
-    image->sprite = PanelFace("LobbyPanelFace");
+    image->sprite = PanelFace(name + "Face", spot.size);
     return image;
 }
 
@@ -54,7 +68,7 @@ Button* Action(Engine& e, GameObject* parent, const std::string& name, const std
                std::function<void()> onClick, const Color& tint = W::kButtonTint) {
     Button* b = W::MakeButton(e, parent, name, label, spot, std::move(onClick));
     if (auto* face = b->gameObject().GetComponent<Image>()) {
-        face->sprite = PanelFace("LobbyButtonFace");
+        face->sprite = PanelFace(name + "Face", spot.size, 14.f);
         face->color = tint;
     }
     return b;
@@ -64,7 +78,7 @@ GameObject* RoomRow(Engine& e, GameObject* parent) {
     GameObject* row = e.CreateObject("RoomRow", parent);
     RectTransform::Of(*row).Place({0.5f, 1.f}, {0.5f, 1.f}, {0, 0}, {kListSize.x - 40.f, kRowHeight});
     auto* face = row->AddComponent<Image>();
-    face->sprite = PanelFace("LobbyRowFace");
+    face->sprite = PanelFace("LobbyRowFace", {kListSize.x - 40.f, kRowHeight}, 14.f);
     face->color = kRowTint;
     auto* entry = row->AddComponent<RoomListEntry>();
     auto* button = row->AddComponent<Button>();
@@ -73,15 +87,16 @@ GameObject* RoomRow(Engine& e, GameObject* parent) {
     button->onClick.Subscribe([ref] {
         if (RoomListEntry* en = ref.Get()) en->JoinRoom();
     });
-    Image* badge = W::Box(e, row, "BadgeIcon", {{0.f, 0.5f}, {52.f, 0.f}, {48.f, 48.f}}, Color::white);
+    Image* badge = W::Box(e, row, "BadgeIcon", {{0.f, 0.5f}, {24.f, 0.f}, {48.f, 48.f}}, Color::white);
     badge->sprite = UiArt::Disc("EliteBadge", kEliteGold, Color(1.f, 0.95f, 0.6f, 1.f));
     badge->raycastTarget = false;
     entry->badgeIcon = &badge->gameObject();
-    entry->roomName = W::Label(e, row, "RoomName", "", {{0.f, 0.5f}, {470.f, 0.f}, {760.f, 60.f}}, W::kBodySize,
+    entry->roomName = W::Label(e, row, "RoomName", "", {{0.f, 0.5f}, {96.f, 0.f}, {720.f, 60.f}}, W::kBodySize,
                                TextAnchor::MiddleLeft);
-    entry->maxPlayers = W::Label(e, row, "MaxPlayers", "", {{1.f, 0.5f}, {-210.f, 0.f}, {160.f, 60.f}}, W::kBodySize,
+    entry->maxPlayers = W::Label(e, row, "MaxPlayers", "", {{1.f, 0.5f}, {-150.f, 0.f}, {160.f, 60.f}}, W::kBodySize,
                                  TextAnchor::MiddleRight);
-    Text* join = W::Label(e, row, "JoinHint", "JOIN", {{1.f, 0.5f}, {-70.f, 0.f}, {110.f, 60.f}}, W::kSmallSize);
+    Text* join = W::Label(e, row, "JoinHint", "JOIN", {{1.f, 0.5f}, {-24.f, 0.f}, {110.f, 60.f}}, W::kSmallSize,
+                           TextAnchor::MiddleRight);
     join->color = W::kAccent;
     return row;
 }
@@ -171,17 +186,17 @@ GameObject* JoinPanel(Engine& e, GameObject* browser, LobbyManager& lobby) {
 }
 
 void Header(Engine& e, GameObject* canvas, LobbyManager& lobby) {
-    Image* shade = W::Box(e, canvas, "HeaderShade", {W::kTop, {0, -70}, {1920, 140}}, Color(0, 0, 0, 0.35f));
+    Image* shade = W::Box(e, canvas, "HeaderShade", {W::kTop, {0, 0}, {1920, 140}}, Color(0, 0, 0, 0.35f));
     shade->raycastTarget = false;
-    Text* title = W::Label(e, canvas, "LobbyTitle", "ONLINE ROOMS", {W::kTopLeft, {330, -70}, {600, 90}}, W::kTitleSize,
+    Text* title = W::Label(e, canvas, "LobbyTitle", "ONLINE ROOMS", {W::kTopLeft, {250, -25}, {700, 90}}, W::kTitleSize,
                            TextAnchor::MiddleLeft);
     title->color = W::kAccent;
-    lobby.totalOnlinePlayers = W::Label(e, canvas, "TotalOnlinePlayers", "", {W::kTopRight, {-330, -50}, {600, 44}},
+    lobby.totalOnlinePlayers = W::Label(e, canvas, "TotalOnlinePlayers", "", {W::kTopRight, {-60, -30}, {600, 44}},
                                         W::kSmallSize, TextAnchor::MiddleRight);
-    lobby.totalRooms = W::Label(e, canvas, "TotalRooms", "", {W::kTopRight, {-330, -95}, {600, 44}}, W::kSmallSize,
+    lobby.totalRooms = W::Label(e, canvas, "TotalRooms", "", {W::kTopRight, {-60, -74}, {600, 44}}, W::kSmallSize,
                                 TextAnchor::MiddleRight);
     LobbyManager* m = &lobby;
-    Action(e, canvas, "ReturnToMenuButton", "Back", {W::kTopLeft, {110, -70}, {180, 80}}, [m] { m->ReturnToMenu(); });
+    Action(e, canvas, "ReturnToMenuButton", "Back", {W::kTopLeft, {50, -30}, {170, 80}}, [m] { m->ReturnToMenu(); });
 }
 
 void Notice(Engine& e, GameObject* canvas, LobbyManager& lobby) {
@@ -201,14 +216,14 @@ void Notice(Engine& e, GameObject* canvas, LobbyManager& lobby) {
 void Connecting(Engine& e, GameObject* canvas, LobbyManager& lobby) {
     GameObject* nick = W::Node(e, canvas, "NickPanel", {W::kCentre, {0, 0}, {800, 200}});
     Image* back = nick->AddComponent<Image>();
-    back->sprite = PanelFace("LobbyNickFace");
+    back->sprite = PanelFace("LobbyNickFace", {800.f, 200.f});
     back->color = W::kPanelTint;
     W::Label(e, nick, "NickPanelText", "Connecting to the room server...", {W::kCentre, {0, 0}, {760, 80}});
     lobby.nickPanel = nick;
 }
 
 void Status(Engine& e, GameObject* canvas) {
-    Text* line = W::Label(e, canvas, "InfoLabel", "", {W::kBottom, {0, 40}, {1400, 50}}, W::kSmallSize);
+    Text* line = W::Label(e, canvas, "InfoLabel", "", {W::kTop, {0, -150}, {1400, 44}}, W::kSmallSize);
     line->color = kDim;
     e.CreateObject("VehicleInfoLabel", canvas)->AddComponent<VehicleInfoLabel>()->text = line;
 }
@@ -225,7 +240,7 @@ void BuildLobbyScene(Engine& e) {
     RectTransform::Of(*canvas).Stretch();
     canvas->AddComponent<Canvas>();
     Image* backdrop = W::Box(e, canvas, "Backdrop", {W::kCentre, {0, 0}, {1920, 1080}}, Color(1, 1, 1, 1));
-    backdrop->sprite = UiArt::TileFace("LobbyBackdrop");
+    backdrop->sprite = Backdrop();
     backdrop->raycastTarget = false;
 
     GameObject* managerObj = e.CreateObject("LobbyManager");

@@ -10,13 +10,13 @@ namespace smk::NameTagContent {
 
 namespace {
 constexpr int kPanelPixels = 128;
-constexpr Vector2 kBackSize{2.3f, 0.66f};
-constexpr Vector2 kBadgeSize{0.44f, 0.44f};
-constexpr Vector2 kPlatformSize{0.2f, 0.3f};
-constexpr float kNameHeight = 0.24f;
-constexpr float kLevelHeight = 0.17f;
-constexpr float kFarNameHeight = 0.24f;
-constexpr float kDistanceHeight = 0.18f;
+constexpr Vector2 kBackSize{4.4f, 1.3f};
+constexpr Vector2 kBadgeSize{0.85f, 0.85f};
+constexpr Vector2 kPlatformSize{0.36f, 0.56f};
+constexpr float kNameHeight = 0.46f;
+constexpr float kLevelHeight = 0.32f;
+constexpr float kFarNameHeight = 0.7f;
+constexpr float kDistanceHeight = 0.55f;
 constexpr Color kLevelWhite{1.f, 1.f, 1.f, 0.85f};
 
 WorldLabel* Label(Engine& e, GameObject* panel, GameObject* tag, const char* name, const Vector3& at, int order) {
@@ -58,15 +58,15 @@ void Build(Engine& e, GameObject* tag) {
     Pictures(*nick);
     nick->backgroundImage = Label(e, main, tag, "backgroundImage", {0, 0, 0}, 0);
     nick->backgroundImage->size = kBackSize;
-    nick->badgeImage = Label(e, main, tag, "badgeImage", {-0.82f, 0, 0}, 1);
+    nick->badgeImage = Label(e, main, tag, "badgeImage", {-1.58f, 0, 0}, 1);
     nick->badgeImage->size = kBadgeSize;
-    nick->platformImage = Label(e, main, tag, "platformImage", {0.92f, 0, 0}, 1);
+    nick->platformImage = Label(e, main, tag, "platformImage", {1.82f, 0, 0}, 1);
     nick->platformImage->size = kPlatformSize;
-    nick->nicknameText = Line(e, main, tag, "nicknameText", {0.05f, 0.1f, 0}, kNameHeight);
-    nick->levelText = Line(e, main, tag, "levelText", {0.05f, -0.16f, 0}, kLevelHeight);
+    nick->nicknameText = Line(e, main, tag, "nicknameText", {0.1f, 0.2f, 0}, kNameHeight);
+    nick->levelText = Line(e, main, tag, "levelText", {0.1f, -0.3f, 0}, kLevelHeight);
     nick->levelText->color = kLevelWhite;
-    nick->nicknameFarText = Line(e, far, tag, "nicknameFarText", {0, 0.13f, 0}, kFarNameHeight);
-    nick->distanceText = Line(e, far, tag, "distanceText", {0, -0.13f, 0}, kDistanceHeight);
+    nick->nicknameFarText = Line(e, far, tag, "nicknameFarText", {0, 0.36f, 0}, kFarNameHeight);
+    nick->distanceText = Line(e, far, tag, "distanceText", {0, -0.32f, 0}, kDistanceHeight);
     main->SetActive(false);
     far->SetActive(false);
 }

@@ -16,7 +16,9 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "engine/ui/CanvasGroup.h"
 #include "hud/ButtonToggleObjects.h"
+#include "hud/FadeWithScreen.h"
 #include "hud/WorldLabelOverlay.h"
 #include "menu/MenuSounds.h"
 #include "menu/MenuWidgets.h"
@@ -29,8 +31,10 @@ namespace smk {
 
 namespace {
 namespace W = MenuWidgets;
-constexpr Vector2 kChatSize{640.f, 470.f};
-constexpr float kLineWidth = 600.f;
+constexpr Vector2 kChatSize{520.f, 430.f};
+// Over the drive's HUD (10) and its fade; the online panels are closed while a fade runs.
+constexpr int kOnlineCanvasOrder = 12;
+constexpr float kLineWidth = 480.f;
 constexpr float kLineHeight = 64.f;
 constexpr Color kGlass{0.05f, 0.06f, 0.09f, 0.78f};
 constexpr Color kMineTint{1.0f, 0.42f, 0.1f, 0.32f};
@@ -56,12 +60,12 @@ std::shared_ptr<Template> LineTemplate(bool mine) {
         auto* line = row->AddComponent<ChatLine>();
         line->senderColors = SenderColours();
         const TextAnchor side = mine ? TextAnchor::MiddleRight : TextAnchor::MiddleLeft;
-        line->senderText = W::Label(e, row, "senderText", "", {{0.f, 1.f}, {170.f, -14.f}, {320.f, 26.f}}, 20,
+        line->senderText = W::Label(e, row, "senderText", "", {{0.f, 1.f}, {14.f, -4.f}, {380.f, 26.f}}, 20,
                                     TextAnchor::MiddleLeft);
-        line->timeText = W::Label(e, row, "timeText", "", {{1.f, 1.f}, {-60.f, -14.f}, {100.f, 26.f}}, 18,
+        line->timeText = W::Label(e, row, "timeText", "", {{1.f, 1.f}, {-14.f, -4.f}, {100.f, 26.f}}, 18,
                                   TextAnchor::MiddleRight);
         line->timeText->color = Color(1, 1, 1, 0.55f);
-        line->chatLineText = W::Label(e, row, "chatLineText", "", {{0.5f, 0.f}, {0.f, 20.f}, {kLineWidth - 24.f, 34.f}},
+        line->chatLineText = W::Label(e, row, "chatLineText", "", {{0.5f, 0.f}, {0.f, 4.f}, {kLineWidth - 28.f, 34.f}},
                                       26, side);
         return row;
     });
@@ -79,7 +83,7 @@ Button* Round(Engine& e, GameObject* parent, const char* name, const char* label
 
 void ChatPanel(Engine& e, GameObject* canvas, ChatManager& chat) {
     ChatManager* c = &chat;
-    Round(e, canvas, "ChatButton", "Chat", {W::kTopLeft, {110.f, -420.f}, {150.f, 76.f}}, [c] { c->ToggleChat(); });
+    Round(e, canvas, "ChatButton", "Chat", {W::kTopLeft, {64.f, -420.f}, {180.f, 76.f}}, [c] { c->ToggleChat(); });
     Image* badge = W::Box(e, e.Find("ChatButton"), "unreadMessageObj", {W::kTopRight, {-4.f, -4.f}, {40.f, 40.f}},
                           Color(0.9f, 0.15f, 0.1f, 1.f));
     badge->sprite = HudArt::Panel("UnreadDisc", 64, 64, 32.f, Color::white, Color::white, 0.f);
@@ -88,12 +92,12 @@ void ChatPanel(Engine& e, GameObject* canvas, ChatManager& chat) {
     chat.unreadMessageText = W::Label(e, &badge->gameObject(), "unreadMessageText", "0", {W::kCentre, {0, 0}, {40, 40}}, 20);
     badge->gameObject().SetActive(false);
 
-    GameObject* panel = W::Node(e, canvas, "chatPanel", {W::kTopLeft, {200.f + kChatSize.x / 2, -330.f - kChatSize.y / 2}, kChatSize});
+    GameObject* panel = W::Node(e, canvas, "chatPanel", {W::kTopLeft, {290.f, -330.f}, kChatSize});
     Image* back = panel->AddComponent<Image>();
     back->sprite = Face();
     back->color = kGlass;
     chat.chatPanel = panel;
-    GameObject* view = W::Node(e, panel, "chatViewport", {W::kTop, {0, -10.f - (kChatSize.y - 100.f) / 2}, {kChatSize.x - 20.f, kChatSize.y - 100.f}});
+    GameObject* view = W::Node(e, panel, "chatViewport", {W::kTop, {0, -10.f}, {kChatSize.x - 20.f, kChatSize.y - 100.f}});
     view->AddComponent<RectMask>();
     auto* scroll = view->AddComponent<ScrollRect>();
     scroll->horizontal = false;
@@ -108,12 +112,12 @@ void ChatPanel(Engine& e, GameObject* canvas, ChatManager& chat) {
     chat.chatLinesContainer = content;
     chat.otherChatLine = LineTemplate(false);
     chat.mineChatLiner = LineTemplate(true);
-    InputField* input = W::Field(e, panel, "chatInput", {W::kBottom, {-80.f, 46.f}, {440.f, 64.f}}, "Say something...");
+    InputField* input = W::Field(e, panel, "chatInput", {W::kBottom, {-66.f, 18.f}, {350.f, 64.f}}, "Say something...");
     input->characterLimit = 120;
     input->onValueChanged.Subscribe([c](const std::string& t) { c->SetChatMessage(t); });
     input->onEndEdit.Subscribe([c](const std::string& t) { c->SetChatMessage(t); });
     chat.chatInput = input;
-    Button* send = W::MakeButton(e, panel, "SendChatButton", "Send", {W::kBottom, {230.f, 46.f}, {140.f, 64.f}},
+    Button* send = W::MakeButton(e, panel, "SendChatButton", "Send", {W::kBottom, {186.f, 18.f}, {120.f, 64.f}},
                                  [c] { c->SendChatLine(); });
     send->gameObject().GetComponent<Image>()->color = W::kAccent;
     panel->SetActive(false);
@@ -121,23 +125,23 @@ void ChatPanel(Engine& e, GameObject* canvas, ChatManager& chat) {
 
 void EmojiPanel(Engine& e, GameObject* canvas, EmojiManager& emoji) {
     EmojiManager* m = &emoji;
-    Button* button = Round(e, canvas, "EmojiButton", "", {W::kTopLeft, {110.f, -520.f}, {150.f, 76.f}},
+    Button* button = Round(e, canvas, "EmojiButton", "", {W::kTopLeft, {64.f, -520.f}, {180.f, 76.f}},
                            [m] { m->SwitchEmojiElements(); });
     Image* face = W::Box(e, &button->gameObject(), "EmojiButtonFace", {W::kCentre, {0, 0}, {56.f, 56.f}}, Color::white);
     face->sprite = EmojiArt::Picture("Smile");
     face->raycastTarget = false;
     emoji.emojiButtonImage = face;
-    Text* off = W::Label(e, &button->gameObject(), "noInternetObj", "OFFLINE", {W::kBottom, {0, 4.f}, {150.f, 22.f}}, 16);
+    Text* off = W::Label(e, &button->gameObject(), "noInternetObj", "OFFLINE", {W::kBottom, {0, 2.f}, {180.f, 22.f}}, 16);
     off->color = Color(1.f, 0.4f, 0.3f, 1.f);
     emoji.noInternetObj = &off->gameObject();
-    GameObject* row = W::Node(e, canvas, "EmojiPanel", {W::kTopLeft, {200.f + 6 * 46.f, -520.f}, {6 * 92.f, 88.f}});
+    GameObject* row = W::Node(e, canvas, "EmojiPanel", {W::kTopLeft, {290.f, -514.f}, {6 * 92.f + 12.f, 88.f}});
     Image* back = row->AddComponent<Image>();
     back->sprite = Face();
     back->color = kGlass;
     const auto& names = EmojiArt::Names();
     for (size_t i = 0; i < names.size(); ++i) {
         const std::string name = names[i];
-        GameObject* b = W::Node(e, row, "Emoji" + name + "Button", {{0.f, 0.5f}, {46.f + 92.f * static_cast<float>(i), 0}, {72.f, 72.f}});
+        GameObject* b = W::Node(e, row, "Emoji" + name + "Button", {{0.f, 0.5f}, {16.f + 92.f * static_cast<float>(i), 0}, {72.f, 72.f}});
         Image* pic = b->AddComponent<Image>();
         pic->sprite = EmojiArt::Picture(name);
         auto* click = b->AddComponent<Button>();
@@ -166,7 +170,7 @@ void DropNotice(Engine& e, GameObject* canvas, RoomDropWatch& watch) {
 }
 }  // namespace
 
-void AddOnlineHud(Engine& e, GameplaySceneManager&, GameObject* canvas) {
+void AddOnlineHud(Engine& e, GameObject* canvas, Image* fade) {
     EmojiArt::Register(e);
     GameObject* labels = e.CreateObject("WorldLabelCanvas");
     RectTransform::Of(*labels).Stretch();
@@ -189,6 +193,14 @@ void AddOnlineHud(Engine& e, GameplaySceneManager&, GameObject* canvas) {
     auto* emoji = emojiObj->AddComponent<EmojiManager>();
     emoji->view = emojiView;
     emoji->raceMenuSound = sound;
+    // Above the dashboard's dials, which the open panels would otherwise sit under.
+    GameObject* top = e.CreateObject("OnlineCanvas");
+    RectTransform::Of(*top).Stretch();
+    top->AddComponent<Canvas>()->sortingOrder = kOnlineCanvasOrder;
+    auto* follow = top->AddComponent<FadeWithScreen>();
+    follow->group = top->AddComponent<CanvasGroup>();
+    follow->fade = fade;
+    canvas = top;
     ChatPanel(e, canvas, *chat);
     chat->chatButton = e.Find("ChatButton");
     EmojiPanel(e, canvas, *emoji);

@@ -5,8 +5,9 @@
 namespace smk {
 class Engine;
 class GameObject;
-class GameplaySceneManager;
+class Image;
 inline constexpr int kChatViewId = 11;
 inline constexpr int kEmojiViewId = 12;
-void AddOnlineHud(Engine& engine, GameplaySceneManager& manager, GameObject* canvas);
+// `canvas` is the drive's HUD; the room's panels draw above it and darken with `fade`.
+void AddOnlineHud(Engine& engine, GameObject* canvas, Image* fade);
 }  // namespace smk
