@@ -37,6 +37,9 @@ void LobbyManager::Awake() {
     }
     Instance = this;
     engine().DontDestroyOnLoad(RootObject());
+    engine().inspector().Publish("lobby.rooms", this,
+                                 [this] { return InspectValue{static_cast<long long>(UIRoomButtons.size())}; });
+    engine().inspector().Publish("lobby.notice", this, [this] { return InspectValue{notice_}; });
     if (IRoomClient* client = rooms()) Subscribe(*client);
 }
 
