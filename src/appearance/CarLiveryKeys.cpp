@@ -2,11 +2,14 @@
 
 #include <variant>
 
+#include "core/SavedStateKeys.h"
 #include "engine/store/ISavedStore.h"
 
 namespace smk::CarLiveryKeys {
 
 namespace {
+
+namespace K = SavedStateKeys;
 
 // One saved channel: its suffix and where it lives in the record (a float channel, or one of
 // the two whole-number levels).
@@ -23,22 +26,23 @@ constexpr float Color::*kA = &Color::a;
 
 const std::array<Channel, kKeyCount>& Channels() {
     using L = CarBodyColor;
+    // In the order of the saved state's livery suffixes.
     static const std::array<Channel, kKeyCount> channels{{
-        {"_BodyR", kR, &L::carBodyColor},       {"_BodyG", kG, &L::carBodyColor},
-        {"_BodyB", kB, &L::carBodyColor},       {"_SpecularR", kR, &L::specularColor},
-        {"_SpecularG", kG, &L::specularColor},  {"_SpecularB", kB, &L::specularColor},
-        {"_refR", kR, &L::reflectionColor},     {"_refG", kG, &L::reflectionColor},
-        {"_refB", kB, &L::reflectionColor},     {"_opaqueLevel", &L::opaqueLevel},
-        {"_metallicGlossyReflection", &L::metallicGlossLevel},
-        {"_FlakeLevel", &L::flakeLevel},        {"_rimR", kR, &L::rimColor},
-        {"_rimG", kG, &L::rimColor},            {"_rimB", kB, &L::rimColor},
-        {"_glassR", kR, &L::glassColor},        {"_glassG", kG, &L::glassColor},
-        {"_glassB", kB, &L::glassColor},        {"_glassA", kA, &L::glassColor},
-        {"_smokeR", kR, &L::smokeColor},        {"_smokeG", kG, &L::smokeColor},
-        {"_smokeB", kB, &L::smokeColor},        {"_nosR", kR, &L::nosColor},
-        {"_nosG", kG, &L::nosColor},            {"_nosB", kB, &L::nosColor},
-        {"_neonR", kR, &L::neonColor},          {"_neonG", kG, &L::neonColor},
-        {"_neonB", kB, &L::neonColor},
+        {K::kBodyRSuffix, kR, &L::carBodyColor},       {K::kBodyGSuffix, kG, &L::carBodyColor},
+        {K::kBodyBSuffix, kB, &L::carBodyColor},       {K::kSpecularRSuffix, kR, &L::specularColor},
+        {K::kSpecularGSuffix, kG, &L::specularColor},  {K::kSpecularBSuffix, kB, &L::specularColor},
+        {K::kRefRSuffix, kR, &L::reflectionColor},     {K::kRefGSuffix, kG, &L::reflectionColor},
+        {K::kRefBSuffix, kB, &L::reflectionColor},     {K::kOpaqueLevelSuffix, &L::opaqueLevel},
+        {K::kMetallicGlossyReflectionSuffix, &L::metallicGlossLevel},
+        {K::kFlakeLevelSuffix, &L::flakeLevel},        {K::kRimRSuffix, kR, &L::rimColor},
+        {K::kRimGSuffix, kG, &L::rimColor},            {K::kRimBSuffix, kB, &L::rimColor},
+        {K::kGlassRSuffix, kR, &L::glassColor},        {K::kGlassGSuffix, kG, &L::glassColor},
+        {K::kGlassBSuffix, kB, &L::glassColor},        {K::kGlassASuffix, kA, &L::glassColor},
+        {K::kSmokeRSuffix, kR, &L::smokeColor},        {K::kSmokeGSuffix, kG, &L::smokeColor},
+        {K::kSmokeBSuffix, kB, &L::smokeColor},        {K::kNosRSuffix, kR, &L::nosColor},
+        {K::kNosGSuffix, kG, &L::nosColor},            {K::kNosBSuffix, kB, &L::nosColor},
+        {K::kNeonRSuffix, kR, &L::neonColor},          {K::kNeonGSuffix, kG, &L::neonColor},
+        {K::kNeonBSuffix, kB, &L::neonColor},
     }};
     return channels;
 }

@@ -14,7 +14,7 @@ class ISavedStore;
 
 namespace CarLiveryKeys {
 
-inline constexpr size_t kKeyCount = 28;
+inline constexpr size_t kKeyCount = 28;  // SavedStateKeys::kLiverySuffixCount
 
 // The suffixes in the order they are written.
 const std::array<std::string_view, kKeyCount>& Suffixes();

@@ -8,6 +8,7 @@
 
 #include "appearance/CarLiveryKeys.h"
 #include "appearance/CarLiveryPaint.h"
+#include "core/SavedStateKeys.h"
 #include "engine/render/RenderSettings.h"
 #include "livery_scene.h"
 
@@ -85,8 +86,8 @@ TEST(CarLiveryKeys, ASaveWritesAll28KeysTheLevelsAsWholeNumbersAndReadsBackTheSa
     ASSERT_TRUE(CarLiveryKeys::Save(store, "Kestrel", Edited()));
     const auto& suffixes = CarLiveryKeys::Suffixes();
     ASSERT_EQ(suffixes.size(), 28u);
-    EXPECT_EQ(suffixes.front(), "_BodyR");
-    EXPECT_EQ(suffixes.back(), "_neonB");
+    for (size_t i = 0; i < suffixes.size(); ++i)
+        EXPECT_EQ(suffixes[i], SavedStateKeys::kLiverySuffixes[i]) << "written in the saved state's order";
     for (std::string_view s : suffixes) EXPECT_TRUE(store.HasKey("Kestrel" + std::string(s))) << s;
     EXPECT_EQ(store.GetInt("Kestrel_opaqueLevel", -1), 5);
     EXPECT_EQ(store.GetInt("Kestrel_FlakeLevel", -1), 2);
