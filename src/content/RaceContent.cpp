@@ -29,10 +29,7 @@ constexpr int kRingArcPoints = 10;
 // Town corners are driven on a curve of this radius, inside the junction's square.
 constexpr float kTownCornerRadius = 18.0f;
 constexpr int kTownCornerPoints = 4;
-// Between the houses the opponents drive tamer than on the ring: a lower top speed and corners
-// planned on less grip, so they make the junctions instead of the front gardens.
-constexpr float kTownTopSpeed = 110.0f;  // km/h
-constexpr float kTownCornerGrip = 5.0f;  // m/s²
+constexpr float kMaxLeg = 30.0f;  // m between the route's points on a straight
 constexpr int kGridSlots = 6;
 constexpr float kSlotSpacing = 7.0f;  // m from one slot to the next, along the road
 constexpr float kFirstSlotBack = 9.0f;  // m from the start line to the first slot
@@ -47,8 +44,6 @@ struct RaceLayout {
     float roadWidth;
     float columnOffset;  // m from the road's middle to each column of the grid
     Vector3 triggerAt;
-    float topSpeed = 0.0f;    // km/h the opponents drive at most (0: the AI driver's own)
-    float cornerGrip = 0.0f;  // m/s² they plan corners with (0: the AI driver's own)
 };
 
 Vector3 Ground(float x, float z) { return {x, MapGenerator::kRoadLift, z}; }
@@ -73,8 +68,6 @@ RaceLayout TownRace() {
                                           Ground(far, far), Ground(-far, far), Ground(-far, s)};
     RaceLayout r{race_names::kTown, MenuPhrases::TownRace, {start}, 1, MapGenerator::kStreetWidth, 2.8f,
                  Ground(-2.5f * kPitch, s)};
-    r.topSpeed = kTownTopSpeed;
-    r.cornerGrip = kTownCornerGrip;
     for (size_t i = 0; i < corners.size(); ++i) {
         const Vector3& before = i == 0 ? start : corners[i - 1];
         const Vector3& after = i + 1 < corners.size() ? corners[i + 1] : start;
@@ -100,6 +93,21 @@ RaceLayout RingRace() {
     Arc(r.route, -c, c, 90.0f);
     Arc(r.route, -c, -c, 180.0f);
     return r;
+}
+
+// Points at most kMaxLeg apart along every straight: the AI driver steers for its next point, and
+// one that is a kilometre away gives it nothing to correct its line with.
+std::vector<Vector3> Densified(const std::vector<Vector3>& route) {
+    std::vector<Vector3> out;
+    for (size_t i = 0; i < route.size(); ++i) {
+        const Vector3& a = route[i];
+        const Vector3& b = route[(i + 1) % route.size()];
+        out.push_back(a);
+        const float length = (b - a).Magnitude();
+        const int pieces = static_cast<int>(std::ceil(length / kMaxLeg));
+        for (int k = 1; k < pieces; ++k) out.push_back(a + (b - a) * (static_cast<float>(k) / pieces));
+    }
+    return out;
 }
 
 float YawOf(const Vector3& from, const Vector3& to) { return std::atan2(to.x - from.x, to.z - from.z) * Mathf::Rad2Deg; }
@@ -147,7 +155,7 @@ EventManager* Build(Engine& e, const RaceLayout& r, std::shared_ptr<Template> po
     GameObject* root = e.CreateObject(std::string(r.name) + "Course");
     GameObject* routeObj = e.CreateObject(std::string(r.name) + "Route", root);
     auto* route = routeObj->AddComponent<WaypointRoute>();
-    route->waypoints = r.route;
+    route->waypoints = Densified(r.route);
     route->closed = true;
     // Inactive before its manager is added: the race wakes when its gate fires, not now.
     GameObject* event = e.CreateObject(r.name);
@@ -159,8 +167,6 @@ EventManager* Build(Engine& e, const RaceLayout& r, std::shared_ptr<Template> po
     race->OpponentContainer = e.CreateObject(std::string(r.name) + "Opponents");
     race->Laps = r.laps;
     race->NamePhrase = r.phrase;
-    race->OpponentTopSpeed = r.topSpeed;
-    race->OpponentCornerGrip = r.cornerGrip;
     Grid(e, *race, r, root);
     race->Trigger = Gate(e, r, event, YawOf(r.route.back(), r.route.front()));
     return race;

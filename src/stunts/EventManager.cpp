@@ -125,8 +125,6 @@ void EventManager::AddDriver(CarController& car) {
     ai->obstacleLayers = OpponentRaycastMask;
     ai->raycastLength = kRayLength;
     ai->raycastAngle = kRayAngle;
-    if (OpponentTopSpeed > 0.0f) ai->maximumSpeed = OpponentTopSpeed;
-    if (OpponentCornerGrip > 0.0f) ai->cornerGrip = OpponentCornerGrip;
 }
 
 void EventManager::PlacePlayer(CarController& car) {

@@ -89,10 +89,6 @@ public:
     // Beyond the grid: the laps of a closed route, the race's phrase (its name on the HUD), and
     // the trigger armed again when the race has been cleaned up.
     int Laps = 1;
-    // The opponents' top speed (km/h) and the side pull they plan corners with (m/s²) on this
-    // course: town streets want a tamer drive than the ring. 0 keeps the AI driver's own.
-    float OpponentTopSpeed = 0.0f;
-    float OpponentCornerGrip = 0.0f;
     int NamePhrase = -1;
     Ref<StartEventTrigger> Trigger;
 
