@@ -26,12 +26,12 @@ constexpr int kMarks[] = {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022
 constexpr int kMarkCount = static_cast<int>(std::size(kMarks));
 constexpr char32_t kFallback = U'?';
 
-bool Pack(const std::vector<uint8_t>& ttf, float px, int size, std::vector<uint8_t>& coverage,
+bool Pack(const std::vector<uint8_t>& ttf, float px, int width, int height, std::vector<uint8_t>& coverage,
           std::vector<stbtt_packedchar>& chars) {
-    coverage.assign(static_cast<size_t>(size) * static_cast<size_t>(size), 0);
+    coverage.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
     chars.assign(kAsciiCount + kLatinCount + kMarkCount, stbtt_packedchar{});
     stbtt_pack_context pc;
-    if (!stbtt_PackBegin(&pc, coverage.data(), size, size, 0, kPadding, nullptr)) return false;
+    if (!stbtt_PackBegin(&pc, coverage.data(), width, height, 0, kPadding, nullptr)) return false;
     const unsigned int over = px < kOversampleBelow ? 2 : 1;
     stbtt_PackSetOversampling(&pc, over, over);
     int marks[kMarkCount];
@@ -57,10 +57,12 @@ std::unique_ptr<FontAtlas> FontAtlas::Build(const std::vector<uint8_t>& ttf, flo
     if (ttf.empty() || !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) return nullptr;
     std::vector<uint8_t> coverage;
     std::vector<stbtt_packedchar> chars;
-    int size = kMinAtlasSize;
-    while (!Pack(ttf, pixelHeight, size, coverage, chars)) {
-        size *= 2;
-        if (size > kMaxAtlasSize) return nullptr;
+    // Grown a side at a time (taller first), so the picture wastes at most about half of itself.
+    int w = kMinAtlasSize, h = kMinAtlasSize;
+    while (!Pack(ttf, pixelHeight, w, h, coverage, chars)) {
+        if (h == w) h *= 2;
+        else w *= 2;
+        if (h > kMaxAtlasSize) return nullptr;
     }
     auto atlas = std::unique_ptr<FontAtlas>(new FontAtlas());
     atlas->pixelHeight_ = pixelHeight;
@@ -73,17 +75,14 @@ std::unique_ptr<FontAtlas> FontAtlas::Build(const std::vector<uint8_t>& ttf, flo
     for (int i = 0; i < static_cast<int>(chars.size()); ++i) {
         float x = 0, y = 0;
         stbtt_aligned_quad q;
-        stbtt_GetPackedQuad(chars.data(), size, size, i, &x, &y, &q, 0);
+        stbtt_GetPackedQuad(chars.data(), w, h, i, &x, &y, &q, 0);
         // The atlas is uploaded turned over like every texture, so rows count from the bottom.
         atlas->glyphs_[CodepointAt(i)] = Glyph{q.x0, q.y0, q.x1, q.y1, q.s0, 1.0f - q.t0, q.s1, 1.0f - q.t1, x};
     }
     atlas->missing_ = atlas->glyphs_[kFallback];
-    auto tex = std::make_shared<Texture>("Font " + std::to_string(static_cast<int>(pixelHeight)), size, size);
-    std::vector<uint8_t>& px = tex->mutablePixels();
-    for (size_t i = 0; i < coverage.size(); ++i) px[i * 4 + 3] = coverage[i];
-    tex->wrap = TextureWrap::Clamp;
-    tex->filter = TextureFilter::Bilinear;
-    atlas->texture_ = std::move(tex);
+    atlas->width_ = w;
+    atlas->height_ = h;
+    atlas->coverage_ = std::move(coverage);
     return atlas;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The UI's text face, DejaVu Sans, baked by stb_truetype into pictures of its glyphs: one atlas
 // per size step, made the first time a text needs that size, so labels stay crisp from small
-// captions to big count-downs at any window size. The atlas is an engine texture (white with the
-// glyph coverage in alpha) that the UI draws like any sprite.
+// captions to big count-downs at any window size. The atlas keeps one byte of glyph coverage per
+// pixel (rows from the top), packed into a picture only as big as its glyphs need; the UI pass
+// puts it on the GPU as a one-channel texture read as white with that coverage in alpha.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -33,14 +34,18 @@ public:
     float lineHeight() const { return ascent_ - descent_ + lineGap_; }
     // The glyph of a character, or of '?' for characters the atlas does not hold.
     const Glyph& Find(char32_t c) const;
-    const std::shared_ptr<Texture>& texture() const { return texture_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // width() * height() bytes of coverage, row 0 at the top.
+    const std::vector<uint8_t>& coverage() const { return coverage_; }
 
 private:
     float pixelHeight_ = 0;
     float ascent_ = 0, descent_ = 0, lineGap_ = 0;
     std::unordered_map<char32_t, Glyph> glyphs_;
     Glyph missing_;
-    std::shared_ptr<Texture> texture_;
+    int width_ = 0, height_ = 0;
+    std::vector<uint8_t> coverage_;
 };
 
 class FontLibrary {

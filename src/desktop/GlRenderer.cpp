@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <malloc.h>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
@@ -153,8 +155,17 @@ void GlRenderer::RenderFrame(Engine& engine, int width, int height) {
     EndPass(RenderStats::kBlitPass);
     ui_.Draw(BuildUiDrawList(engine), width, height);
     EndPass(RenderStats::kUiPass);
+    CollectUnused();
+}
+
+void GlRenderer::CollectUnused() {
+    const size_t before = uploadedBytes();
     meshes_.CollectUnused();
     textures_.CollectUnused();
+    // A scene left behind frees its meshes and pictures all at once; the C library keeps the freed
+    // pages for later unless asked, and the next scene's load then lands beside them instead of in
+    // them. Giving them back once per such clear-out keeps the resident size flat from drive to drive.
+    if (before - uploadedBytes() >= kReleaseToSystemBytes) malloc_trim(0);
 }
 
 void GlRenderer::Present(int width, int height) {

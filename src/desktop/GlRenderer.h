@@ -70,6 +70,9 @@ private:
     void EndPass(int pass);
     // The scene picture over the whole window.
     void Present(int width, int height);
+    // Frees what no scene holds any more (and gives a large release back to the system).
+    void CollectUnused();
+    static constexpr size_t kReleaseToSystemBytes = size_t{4} << 20;
 
     Log& log_;
     RendererSettings settings_;

@@ -1,5 +1,6 @@
 #include "desktop/UiPass.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "desktop/TextLayout.h"
@@ -36,8 +37,32 @@ UiPass::UiPass(ProgramLibrary& programs, GpuTextureCache& textures, FontLibrary&
 }
 
 UiPass::~UiPass() {
+    for (auto& [atlas, id] : fontTextures_) glDeleteTextures(1, &id);
     glDeleteBuffers(1, &vbo_);
     glDeleteVertexArrays(1, &vao_);
+}
+
+GLuint UiPass::FontTexture(const FontAtlas& atlas) {
+    GLuint& id = fontTextures_[&atlas];
+    if (id) return id;
+    const auto w = static_cast<size_t>(atlas.width()), h = static_cast<size_t>(atlas.height());
+    // Turned over like every texture (the glyphs' uv count rows from the bottom).
+    std::vector<uint8_t> rows(w * h);
+    for (size_t y = 0; y < h; ++y)
+        std::copy_n(atlas.coverage().begin() + static_cast<std::ptrdiff_t>(y * w), w,
+                    rows.begin() + static_cast<std::ptrdiff_t>((h - 1 - y) * w));
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.width(), atlas.height(), 0, GL_RED, GL_UNSIGNED_BYTE, rows.data());
+    const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return id;
 }
 
 std::vector<UiVertex> UiPass::TextTriangles(const UiDrawItem& item, float canvasScale, FontLibrary& fonts,
@@ -96,7 +121,7 @@ void UiPass::Draw(const std::vector<UiDrawItem>& items, int width, int height) {
         if (item.kind == UiDrawKind::Text) {
             const FontAtlas* atlas = nullptr;
             std::vector<UiVertex> glyphs = TextTriangles(item, CanvasScaleOf(item), fonts_, &atlas);
-            if (atlas) Append(verts, batches, std::move(glyphs), textures_.Get(atlas->texture()), item);
+            if (atlas) Append(verts, batches, std::move(glyphs), FontTexture(*atlas), item);
             continue;
         }
         const GLuint tex = item.texture ? textures_.Get(item.texture) : 0;

@@ -2,6 +2,7 @@
 // Draws the engine's UI draw list over the finished scene at the window's full size: images,
 // raw images and texts in list order, with consecutive pieces that share a texture and a clip
 // drawn together.
+#include <unordered_map>
 #include <vector>
 
 #include "desktop/FontAtlas.h"
@@ -39,6 +40,8 @@ private:
     void Append(std::vector<UiVertex>& verts, std::vector<Batch>& batches, std::vector<UiVertex> add, GLuint texture,
                 const UiDrawItem& item);
     void Flush(const std::vector<UiVertex>& verts, const std::vector<Batch>& batches);
+    // The atlas on the GPU: one byte a pixel, read as white with the coverage in alpha.
+    GLuint FontTexture(const FontAtlas& atlas);
 
     ProgramLibrary& programs_;
     GpuTextureCache& textures_;
@@ -46,6 +49,7 @@ private:
     RenderStats& stats_;
     GLuint vao_ = 0;
     GLuint vbo_ = 0;
+    std::unordered_map<const FontAtlas*, GLuint> fontTextures_;
 };
 
 }  // namespace smk

@@ -151,8 +151,32 @@ TEST_F(TextLayoutTest, AccentsAndMarksOfTheMenuLanguagesHaveGlyphs) {
         EXPECT_NE(&g, &missing);
         EXPECT_GT(g.advance, 0.f);
     }
-    EXPECT_GT(atlas->texture()->width(), 0);
+    EXPECT_GT(atlas->width(), 0);
+    EXPECT_EQ(atlas->coverage().size(), static_cast<size_t>(atlas->width()) * static_cast<size_t>(atlas->height()));
     EXPECT_NEAR(scale, 1.f, 1e-6f);
+}
+
+// The atlases stay with the renderer for the whole run, one per size step: each keeps a byte a
+// pixel and is hardly more than twice the area its glyphs take (a square picture was up to 3.4 times).
+TEST_F(TextLayoutTest, AtlasesAreOneBytePerPixelAndHardlyBiggerThanTheirGlyphs) {
+    for (float step : {13.0f, 30.0f, 66.0f, 144.0f}) {
+        float scale = 0;
+        const FontAtlas* atlas = fonts.ForSize(step, scale);
+        ASSERT_NE(atlas, nullptr) << step;
+        const double area = static_cast<double>(atlas->width()) * atlas->height();
+        EXPECT_EQ(atlas->coverage().size(), static_cast<size_t>(area)) << step;
+        double glyphs = 0;
+        for (char32_t c = U'!'; c <= U'~'; ++c) {
+            const Glyph& g = atlas->Find(c);
+            glyphs += (g.u1 - g.u0) * (g.v0 - g.v1) * area;
+        }
+        for (char32_t c = 0xA1; c <= 0x17F; ++c) {
+            const Glyph& g = atlas->Find(c);
+            glyphs += (g.u1 - g.u0) * (g.v0 - g.v1) * area;
+        }
+        EXPECT_GT(glyphs, 0.0) << step;
+        EXPECT_LT(area, 2.3 * glyphs) << step << ": " << atlas->width() << " x " << atlas->height();
+    }
 }
 
 TEST_F(TextLayoutTest, BytesThatAreNotUtf8DrawAsOneReplacementMarkEach) {
