@@ -156,7 +156,9 @@ Kit::Kit(Engine& engine) : e_(engine), looks_(std::make_shared<Looks>()) {
     l.pink = s.Lit(kPink, "Flamingo");
     l.pinkDark = s.Lit(kPinkDark, "FlamingoLegs");
     l.black = s.Lit(Color(0.05f, 0.05f, 0.05f, 1.0f), "Beak");
-    auto looks = looks_;
+    // The pieces draw with the art alone: a copy taken before the piece templates exist, so a
+    // template never holds the looks that hold it (that ring would keep every prop's art alive).
+    auto looks = std::make_shared<const Looks>(l);
     l.conePieces = Pieces("ConePieces", [looks](Engine& e, GameObject* root) {
         // The cone comes off whole and tumbles; its base plate breaks away.
         GameObject* cone = Piece(e, root, looks->cone ? nullptr : looks->cylinder, looks->orange,
@@ -204,10 +206,10 @@ Kit::Kit(Engine& engine) : e_(engine), looks_(std::make_shared<Looks>()) {
         PlayingBurst(e, root, "Feathers", {0, 0.8f, 0}, {kPink, 1.5f, 4.0f, 0.08f, 0.18f, 0.9f, 1.6f, 0.3f, 300.0f, 0.12f, 80.0f}, looks->puff);
         Piece(e, root, looks->sphere, looks->pink, {0.5f, 0.35f, 0.75f}, {0, 0.75f, 0});
     });
-    moneyBoard = std::make_shared<Template>("MoneyBoard", [looks](Engine& e, GameObject* parent) {
+    moneyBoard = std::make_shared<Template>("MoneyBoard", [looks = looks_](Engine& e, GameObject* parent) {
         return Collectible(e, *looks, parent, false);
     });
-    flamingo = std::make_shared<Template>("Flamingo", [looks](Engine& e, GameObject* parent) {
+    flamingo = std::make_shared<Template>("Flamingo", [looks = looks_](Engine& e, GameObject* parent) {
         return Collectible(e, *looks, parent, true);
     });
 }
