@@ -26,6 +26,7 @@ void BehaviourPreset::ApplyTo(CarController& car) const {
     car.driftSpeedKeep = driftSpeedKeep;
     car.handbrakeYawAssist = handbrakeYawAssist;
     car.handbrakePathFollow = handbrakePathFollow;
+    car.handbrakeExitAlign = handbrakeExitAlign;
     car.driftPathFollow = driftPathFollow;
     car.slideFrontDriveScale = slideFrontDriveScale;
     car.antiRollFactor = antiRollFactor;

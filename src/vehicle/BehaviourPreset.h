@@ -50,6 +50,10 @@ struct BehaviourPreset {
     // While the handbrake is pulled (and for a moment after), the path follows this share of the
     // body's turn, so a handbrake turn turns the car's way and not just its nose.
     float handbrakePathFollow = 0.0f;
+    // In the moment after the handbrake is let go, unless the driver holds the slide, the path
+    // turns toward where the car points at this rate (per second, of the slide's angle): a
+    // flick turns the car's way, and it comes out of the slide going where it points.
+    float handbrakeExitAlign = 0.0f;
     // While the car drifts under power, the path follows this share of the body's turn: how a
     // held slide keeps to its line (the speed is untouched, only its direction).
     float driftPathFollow = 0.0f;

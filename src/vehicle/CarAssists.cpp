@@ -27,6 +27,17 @@ void SteerHelperLinear(Rigidbody& body, const Vector3& up, float yawStepDegrees,
     body.SetVelocity(Quaternion::AngleAxis(yawStepDegrees * strength, up) * planar + vertical);
 }
 
+void AlignPathToHeading(Rigidbody& body, const Vector3& up, const Vector3& forward, float rate, float dt) {
+    const Vector3 v = body.velocity();
+    const Vector3 vertical = up * Vector3::Dot(v, up);
+    const Vector3 planar = v - vertical;
+    const Vector3 heading = Vector3::ProjectOnPlane(forward, up);
+    if (planar.SqrMagnitude() < 1e-4f || heading.SqrMagnitude() < 1e-6f) return;
+    const float angle = Vector3::SignedAngle(planar, heading, up);
+    const float turn = angle * std::clamp(rate * dt, 0.0f, 1.0f);
+    body.SetVelocity(Quaternion::AngleAxis(turn, up) * planar + vertical);
+}
+
 void SteerHelperAngular(Rigidbody& body, const Vector3& up, float targetYawRate, float strength, float dt) {
     if (strength <= 0.0f) return;
     const Vector3 w = body.angularVelocity();

@@ -32,6 +32,9 @@ inline constexpr float kMinAckermannReach = 0.2f;
 // The turn rate (rad/s about the car's up) the front wheels ask for at this speed and angle,
 // kept within what the tyres could pull.
 float TargetYawRate(float forwardSpeed, float steerDegrees, float wheelbase);
+// The planar velocity turns toward `forward` by `rate` (per second) of the angle between them;
+// its size is kept.
+void AlignPathToHeading(Rigidbody& body, const Vector3& up, const Vector3& forward, float rate, float dt);
 // The velocity follows `strength` of the body's turn this step (degrees).
 void SteerHelperLinear(Rigidbody& body, const Vector3& up, float yawStepDegrees, float strength);
 // The turn rate is pulled toward `targetYawRate`.

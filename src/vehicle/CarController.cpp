@@ -262,6 +262,17 @@ void CarController::Helpers(Rigidbody& body, float dt) {
     const float follow = std::max(handbrakeRecent_ > 0.0f ? handbrakePathFollow : 0.0f,
                                   poweredSlide ? driftPathFollow : 0.0f);
     if (follow > 0.0f && anyGrounded_ && direction() > 0) CarAssists::SteerHelperLinear(body, up, yawStep, follow);
+    // A flick: the lever let go with the wheel let go too. Once the swing it started has had its
+    // moment, the way out is the way the car points; taking the wheel again hands the slide back.
+    const bool pulled = inputs_.handbrake > CarDrivetrain::kPedalOn;
+    const bool handsOff = std::fabs(inputs_.steer) <= kHeldSlideSteer;
+    if (pulled || !handsOff || handbrakeRecent_ <= 0.0f) flicked_ = false;
+    if (handbrakeWasPulled_ && !pulled && handsOff) flicked_ = true;
+    handbrakeWasPulled_ = pulled;
+    const bool flickExit = flicked_ && handbrakeRecent_ < kHandbrakePathTime - kFlickSwingTime;
+    if (handbrakeExitAlign > 0.0f && flickExit && anyGrounded_ && direction() > 0) {
+        CarAssists::AlignPathToHeading(body, up, transform().forward(), handbrakeExitAlign, dt);
+    }
     if (handbrakeYawAssist > 0.0f && anyGrounded_ && inputs_.handbrake > CarDrivetrain::kPedalOn &&
         speed_ > kDriftOnSpeed && direction() > 0) {
         const float yawRate = Vector3::Dot(body.angularVelocity(), up);

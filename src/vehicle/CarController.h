@@ -125,9 +125,13 @@ public:
     float driftSpeedKeep = 0.0f;
     float handbrakeYawAssist = 0.0f;
     float handbrakePathFollow = 0.0f;
+    float handbrakeExitAlign = 0.0f;
     float driftPathFollow = 0.0f;
     // How long after the handbrake is let go the path still follows the body's turn (s).
     static constexpr float kHandbrakePathTime = 1.0f;
+    // The handbrake's swing runs this long after the lever is let go before the path is turned
+    // toward the heading (s).
+    static constexpr float kFlickSwingTime = 0.3f;
     float antiRollFactor = 1.0f;
     float slideFrontDriveScale = 1.0f;
 
@@ -270,6 +274,8 @@ private:
     float driftEntrySpeed_ = 0.0f;
     float upsetFor_ = 0.0f;
     float handbrakeRecent_ = 0.0f;
+    bool handbrakeWasPulled_ = false;
+    bool flicked_ = false;
     float steerAngleNow_ = 0.0f;
     float lastYaw_ = 0.0f;
     bool hasLastYaw_ = false;

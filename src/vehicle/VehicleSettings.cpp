@@ -211,6 +211,7 @@ std::vector<BehaviourPreset> VehicleSettings::DefaultPresets() {
     drift.driftSpeedKeep = 0.3f;
     drift.handbrakeYawAssist = 5.0f;
     drift.handbrakePathFollow = 0.34f;
+    drift.handbrakeExitAlign = 5.0f;
     drift.driftPathFollow = 0.3f;
     return p;
 }
