@@ -105,6 +105,8 @@ public:
         return true;
     }
     int ready() const { return ready_.load(); }
+    // Players that were cut before they got in and connected again.
+    int reconnects() const { return reconnects_.load(); }
 
     void Measure(bool on) {
         if (on)
@@ -246,6 +248,12 @@ private:
                 } else if (ev.type == ENET_EVENT_TYPE_RECEIVE) {
                     OnReceive(w, b, std::span<const uint8_t>(ev.packet->data, ev.packet->dataLength), NowNs());
                     enet_packet_destroy(ev.packet);
+                } else if (ev.type == ENET_EVENT_TYPE_DISCONNECT && !b.ready && !stop_) {
+                    // Cut while getting in (a burst of thousands of handshakes on one machine can
+                    // miss the hello's time): a real game connects again, and so does the bot.
+                    ++reconnects_;
+                    b.peer = enet_host_connect(host, &a, wire::kChannelCount, 0);
+                    if (b.peer) b.peer->data = &b;
                 }
                 r = enet_host_check_events(host, &ev);
             }
@@ -260,6 +268,7 @@ private:
     std::vector<std::atomic<int64_t>> sendTimes_;
     std::vector<std::unique_ptr<Worker>> workers_;
     std::atomic<int> ready_{0};
+    std::atomic<int> reconnects_{0};
     std::atomic<bool> stop_{false};
     std::atomic<bool> measuring_{false};
     std::atomic<bool> go_{false};
@@ -289,6 +298,8 @@ public:
     }
     uint16_t port() const { return port_; }
     double CpuSeconds() { return ThreadCpuSeconds(thread_); }
+    // Datagrams sent so far (read across threads: a counter that only grows, good enough to time).
+    uint64_t DatagramsOut() const { return host_ ? host_->totalSentPackets : 0; }
     void Stop() {
         stop_ = true;
         if (thread_.joinable()) thread_.join();
@@ -298,6 +309,7 @@ public:
 
 private:
     static constexpr int kMaxRounds = 64;
+    static constexpr int kBusyRoundEvents = 128;
     static constexpr uint32_t kIdleWaitMs = 5;
     static constexpr int64_t kTickNs = 1'000'000;  // RoomServerConfig::tickMicros
     void Forward(ENetPeer* from, ENetPacket* in) {
@@ -322,7 +334,9 @@ private:
             lastTick = NowNs();
             for (int round = 0; round < kMaxRounds; ++round) {
                 if (enet_host_service(host_, &ev, 0) <= 0) break;
+                int handled = 0;
                 do {
+                    ++handled;
                     if (ev.type == ENET_EVENT_TYPE_CONNECT) {
                         const size_t index = next_++;
                         ev.peer->data = reinterpret_cast<void*>(index);
@@ -333,6 +347,7 @@ private:
                         enet_packet_destroy(ev.packet);
                     }
                 } while (enet_host_check_events(host_, &ev) > 0);
+                if (handled < kBusyRoundEvents) break;  // as the room server: another pass only after a busy one
             }
             enet_host_flush(host_);
         }

@@ -9,6 +9,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <map>
+#include <string>
 
 #include "RoomsLoad.h"
 #include "rooms/EmbeddedRoomServer.h"
@@ -43,12 +45,14 @@ struct Window {
     double seconds = 0;
     double serverCpu = 0;
     int playersIn = 0;
+    double datagramsOut = 0;
 };
 
-template <class CpuClock>
-Window RunWindow(LoadDriver& load, CpuClock cpu) {
+template <class CpuClock, class Datagrams>
+Window RunWindow(LoadDriver& load, CpuClock cpu, Datagrams datagrams) {
     std::this_thread::sleep_for(kWarmUp);
     const double cpu0 = cpu();
+    const double out0 = static_cast<double>(datagrams());
     const int64_t t0 = NowNs();
     load.Measure(true);
     std::this_thread::sleep_for(MeasureTime());
@@ -56,6 +60,7 @@ Window RunWindow(LoadDriver& load, CpuClock cpu) {
     Window w;
     w.seconds = static_cast<double>(NowNs() - t0) * 1e-9;
     w.serverCpu = cpu() - cpu0;
+    w.datagramsOut = static_cast<double>(datagrams()) - out0;
     w.playersIn = load.ready();
     load.Stop();
     w.result = load.Result();
@@ -73,10 +78,23 @@ void Report(benchmark::State& state, int players, const Window& w) {
     state.counters["loss_pct"] = expected > 0 ? 100.0 * (1.0 - static_cast<double>(w.result.received) / expected) : 0;
     state.counters["deliveries_per_s"] = static_cast<double>(w.result.received) / w.seconds;
     state.counters["server_cpu_pct"] = 100.0 * w.serverCpu / w.seconds;
+    state.counters["datagrams_in_per_s"] = static_cast<double>(w.result.sent) / w.seconds;
+    state.counters["datagrams_out_per_s"] = w.datagramsOut / w.seconds;
 }
 
-std::string NotReady(const LoadDriver& load, int players) {
-    return std::to_string(load.ready()) + " of " + std::to_string(players) + " players got in";
+// Why players did not get in, from the server's log: the reasons it gave for cutting them.
+std::string NotReady(const LoadDriver& load, int players, const EmbeddedRoomServer* server = nullptr) {
+    std::string why = std::to_string(load.ready()) + " of " + std::to_string(players) + " players got in";
+    if (!server) return why;
+    std::map<std::string, int> reasons;
+    for (const auto& line : server->LogLines()) {
+        const auto at = line.find("disconnecting client #");
+        if (at == std::string::npos) continue;
+        const auto colon = line.find("): ", at);
+        if (colon != std::string::npos) ++reasons[line.substr(colon + 3)];
+    }
+    for (const auto& [reason, n] : reasons) why += "; " + std::to_string(n) + " cut: " + reason;
+    return why;
 }
 
 // Range 0: rooms; range 1: 1 for the raw ENet relay instead of the room server (same load).
@@ -90,13 +108,19 @@ void BM_RoomsStateSync(benchmark::State& state) {
         if (!(raw ? relay.Start() : server.Start())) return state.SkipWithError("could not listen");
         LoadDriver load({raw ? relay.port() : server.port(), players, kGroup, kClientThreads, kSyncHz, raw});
         load.Start();
-        if (!load.WaitReady(kReadyLimit)) return state.SkipWithError(NotReady(load, players).c_str());
-        Report(state, players, RunWindow(load, [&] { return raw ? relay.CpuSeconds() : server.ThreadCpuSeconds(); }));
+        if (!load.WaitReady(kReadyLimit))
+            return state.SkipWithError(NotReady(load, players, raw ? nullptr : &server).c_str());
+        const int reconnects = load.reconnects();
+        Report(state, players,
+               RunWindow(
+                   load, [&] { return raw ? relay.CpuSeconds() : server.ThreadCpuSeconds(); },
+                   [&] { return raw ? relay.DatagramsOut() : server.Stats().datagramsOut; }));
+        state.counters["reconnects"] = reconnects;
     }
 }
 BENCHMARK(BM_RoomsStateSync)
     ->ArgNames({"rooms", "raw"})
-    ->ArgsProduct({{50, 100, 125, 150, 200, 250, 500}, {0, 1}})
+    ->ArgsProduct({{50, 100, 125, 150, 200, 250, 350, 500}, {0, 1}})
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();
@@ -112,7 +136,7 @@ void BM_RoomsRelayThroughput(benchmark::State& state) {
             LoadDriver load({relay.port(), players, kGroup, kClientThreads, hz, true});
             load.Start();
             if (!load.WaitReady(kReadyLimit)) return state.SkipWithError("the raw players did not connect");
-            raw = RunWindow(load, [&] { return relay.CpuSeconds(); });
+            raw = RunWindow(load, [&] { return relay.CpuSeconds(); }, [&] { return relay.DatagramsOut(); });
         }
         Window rooms;
         {
@@ -121,7 +145,8 @@ void BM_RoomsRelayThroughput(benchmark::State& state) {
             LoadDriver load({server.port(), players, kGroup, kClientThreads, hz, false});
             load.Start();
             if (!load.WaitReady(kReadyLimit)) return state.SkipWithError("the players did not all join");
-            rooms = RunWindow(load, [&] { return server.ThreadCpuSeconds(); });
+            rooms = RunWindow(load, [&] { return server.ThreadCpuSeconds(); },
+                              [&] { return server.Stats().datagramsOut; });
         }
         const double rawRate = static_cast<double>(raw.result.received) / raw.seconds;
         const double roomsRate = static_cast<double>(rooms.result.received) / rooms.seconds;
@@ -133,6 +158,8 @@ void BM_RoomsRelayThroughput(benchmark::State& state) {
         state.counters["rooms_cpu_ns_per_delivery"] =
             rooms.result.received ? 1e9 * rooms.serverCpu / rooms.result.received : 0;
         state.counters["raw_cpu_pct"] = 100.0 * raw.serverCpu / raw.seconds;
+        state.counters["raw_datagrams_out_per_s"] = raw.datagramsOut / raw.seconds;
+        state.counters["rooms_datagrams_out_per_s"] = rooms.datagramsOut / rooms.seconds;
         state.counters["rooms_cpu_pct"] = 100.0 * rooms.serverCpu / rooms.seconds;
     }
 }

@@ -25,13 +25,14 @@
 
 #include "engine/core/Log.h"
 #include "rooms/client/EnetRoomClient.h"
-#include "rooms/server/RoomServer.h"
+#include "RoomsServerChild.h"
 
 namespace smk::bench {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int kClients = 200;
+constexpr size_t kServerSlots = 512;
 constexpr int kThreads = 4;
 constexpr int kRooms = 30;  // 240 seats: vanished players hold theirs until they time out
 constexpr double kRetryAfter = 0.5;
@@ -48,50 +49,6 @@ double SoakSeconds() {
     const double s = env ? std::atof(env) : 300.0;
     return s > 0 ? s : 300.0;
 }
-
-long ResidentKb() {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
-    return 0;
-}
-
-// The child: a room server that prints "port N" once, then "stats clients rooms buffered objects rss"
-// every second, until SIGTERM.
-[[noreturn]] void ServeInChild(int out) {
-    sigset_t signals;
-    sigemptyset(&signals);
-    sigaddset(&signals, SIGTERM);
-    sigprocmask(SIG_BLOCK, &signals, nullptr);
-    Log log;
-    log.ClearSinks();
-    log.SetKeepLines(false);
-    RoomServerConfig config;
-    config.port = 0;
-    config.maxClients = 512;
-    config.maxConnectionsPerAddress = 0;  // every simulated player is on loopback
-    RoomServer server(config, log);
-    if (!server.Start()) _exit(3);
-    dprintf(out, "port %u\n", server.port());
-    auto next = Clock::now();
-    timespec zero{};
-    while (sigtimedwait(&signals, nullptr, &zero) < 0) {
-        server.ServiceOnce(5);
-        if (Clock::now() < next) continue;
-        next += std::chrono::seconds(1);
-        const auto s = server.Stats();
-        dprintf(out, "stats %zu %zu %zu %zu %ld\n", s.clients, s.rooms, s.buffered, s.objects, ResidentKb());
-    }
-    server.Shutdown();
-    _exit(0);
-}
-
-struct Sample {
-    double at;
-    size_t clients, rooms, buffered, objects;
-    long rssKb;
-};
 
 struct Totals {
     std::atomic<long> sessions{0}, leaves{0}, vanishes{0}, fullRooms{0};
@@ -183,54 +140,6 @@ private:
     double endAt_ = 0, restartAt_ = 0, nextChat_ = 0, retryAt_ = 0, now_ = 0;
 };
 
-bool ReadLine(FILE* in, std::string& line) {
-    char buf[256];
-    if (!std::fgets(buf, sizeof buf, in)) return false;
-    line = buf;
-    return true;
-}
-
-// The server child and the pipe its stats come through.
-struct ServerChild {
-    pid_t pid = -1;
-    FILE* in = nullptr;
-    unsigned port = 0;
-
-    bool Start() {
-        int fds[2];
-        if (pipe(fds) != 0) return false;
-        pid = fork();
-        if (pid == 0) {
-            close(fds[0]);
-            ServeInChild(fds[1]);
-        }
-        close(fds[1]);
-        in = fdopen(fds[0], "r");
-        std::string line;
-        if (!ReadLine(in, line) || std::sscanf(line.c_str(), "port %u", &port) != 1) return false;
-        fcntl(fds[0], F_SETFL, O_NONBLOCK);
-        return true;
-    }
-    void Read(std::vector<Sample>& samples, double now) {
-        std::string line;
-        while (ReadLine(in, line)) {
-            Sample s{now, 0, 0, 0, 0, 0};
-            if (std::sscanf(line.c_str(), "stats %zu %zu %zu %zu %ld", &s.clients, &s.rooms, &s.buffered, &s.objects,
-                            &s.rssKb) == 5)
-                samples.push_back(s);
-        }
-        clearerr(in);
-    }
-    // True when the server shut down cleanly on SIGTERM.
-    bool Stop() {
-        kill(pid, SIGTERM);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        fclose(in);
-        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    }
-};
-
 std::vector<Sample> RunBots(ServerChild& server, Totals& totals, double total) {
     std::atomic<bool> stop{false};
     const auto start = Clock::now();
@@ -289,7 +198,7 @@ void Summarize(benchmark::State& state, const std::vector<Sample>& samples, cons
 void BM_RoomsSoak(benchmark::State& state) {
     for (auto _ : state) {
         ServerChild server;
-        if (!server.Start()) return state.SkipWithError("the server child did not start");
+        if (!server.Start(kServerSlots)) return state.SkipWithError("the server child did not start");
         Totals totals;
         const double total = SoakSeconds();
         const auto samples = RunBots(server, totals, total);

@@ -339,3 +339,48 @@ TEST(RoomCodec, NamesAreCleanedToTheirCap) {
 
 }  // namespace
 }  // namespace smk::wire
+
+namespace smk::wire {
+namespace {
+
+// The relay's hot path reads a state without decoding it: it must take exactly what the decoder
+// takes, and send exactly what the encoder would.
+TEST(RoomCodec, TheStatePathTakesWhatTheDecoderTakesAndRelaysTheSameBytes) {
+    std::vector<Bytes> inputs;
+    for (const auto& m : ClientSamples()) inputs.push_back(*EncodeClient(m));
+    const Bytes good = *EncodeClient(State{2001, 42, 123456, SampleState()});
+    for (size_t cut = 0; cut < good.size(); ++cut) inputs.emplace_back(good.begin(), good.begin() + cut);
+    Bytes longer = good;
+    longer.push_back(0);
+    inputs.push_back(longer);
+    Bytes zeroView = good;
+    zeroView[1] = zeroView[2] = zeroView[3] = zeroView[4] = 0;
+    inputs.push_back(zeroView);
+    Bytes highView = good;
+    highView[4] = 0x80;
+    inputs.push_back(highView);
+    Bytes emptyState = Raw(C(ClientType::State)).U32(1001).U32(1).U32(1).U8(0).bytes();
+    inputs.push_back(emptyState);
+    inputs.push_back(Raw(C(ClientType::State)).U32(1001).U32(1).U32(1).U8(kMaxObjectStateBytes)
+                         .Floats(kMaxObjectStateBytes / 4).bytes());
+    inputs.push_back(Raw(C(ClientType::State)).U32(1001).U32(1).U32(1).U8(kMaxObjectStateBytes + 1)
+                         .Floats(kMaxObjectStateBytes / 4).U8(0).bytes());
+    int states = 0;
+    for (const auto& bytes : inputs) {
+        const auto decoded = DecodeClient(bytes);
+        const bool isState = decoded && std::holds_alternative<State>(*decoded);
+        const auto peeked = PeekState(bytes);
+        ASSERT_EQ(peeked.has_value(), isState) << "input of " << bytes.size() << " bytes";
+        if (!isState) continue;
+        ++states;
+        EXPECT_EQ(peeked->viewId, std::get<State>(*decoded).viewId);
+        std::array<uint8_t, kMaxStateRelayBytes> out{};
+        const size_t n = WriteStateRelay(out, 7, *peeked);
+        EXPECT_EQ(Bytes(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(n)),
+                  *EncodeServer(StateRelay{7, std::get<State>(*decoded)}));
+    }
+    EXPECT_EQ(states, 2) << "the sample and the one at the cap";
+}
+
+}  // namespace
+}  // namespace smk::wire

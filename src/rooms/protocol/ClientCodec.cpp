@@ -1,5 +1,8 @@
 #include "rooms/protocol/ClientCodec.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "rooms/protocol/ProtocolLimits.h"
 #include "rooms/protocol/WireValues.h"
 
@@ -159,6 +162,28 @@ std::optional<ClientMessage> ReadBody(ClientType type, WireReader& r) {
 }  // namespace
 
 ClientType TypeOf(const ClientMessage& m) { return kTypes[m.index()]; }
+
+std::optional<StateView> PeekState(std::span<const uint8_t> bytes) {
+    // type, view, sequence, sent-at, length, then the owner's bytes
+    constexpr size_t kLengthAt = 1 + 4 + 4 + 4;
+    if (bytes.size() <= kLengthAt + 1 || bytes[0] != static_cast<uint8_t>(ClientType::State)) return std::nullopt;
+    const size_t length = bytes[kLengthAt];
+    if (length == 0 || length > kMaxObjectStateBytes || bytes.size() != kLengthAt + 1 + length) return std::nullopt;
+    const uint32_t view = static_cast<uint32_t>(bytes[1]) | static_cast<uint32_t>(bytes[2]) << 8 |
+                          static_cast<uint32_t>(bytes[3]) << 16 | static_cast<uint32_t>(bytes[4]) << 24;
+    if (view < 1 || view > static_cast<uint32_t>(INT32_MAX)) return std::nullopt;
+    return StateView{static_cast<int>(view), bytes.subspan(1)};
+}
+
+size_t WriteStateRelay(std::span<uint8_t> out, int senderActor, const StateView& state) {
+    const size_t size = 1 + 4 + state.body.size();
+    if (out.size() < size || senderActor < 1 || senderActor > kMaxActorNumber) return 0;
+    out[0] = static_cast<uint8_t>(ServerType::StateRelay);
+    const auto actor = static_cast<uint32_t>(senderActor);
+    for (int i = 0; i < 4; ++i) out[1 + i] = static_cast<uint8_t>(actor >> (8 * i));
+    std::copy(state.body.begin(), state.body.end(), out.begin() + 5);
+    return size;
+}
 
 std::optional<std::vector<uint8_t>> EncodeClient(const ClientMessage& m) {
     WireWriter w;

@@ -1,5 +1,6 @@
 #include "rooms/server/RoomRelay.h"
 
+#include <array>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -89,6 +90,20 @@ void RoomRelay::OnState(ServerSession& s, ServerRoom& room, const wire::State& m
         return;
     }
     if (auto bytes = out_.Encode(wire::StateRelay{s.actor, m})) out_.ToRoom(room, *bytes, &s, false);
+}
+
+void RoomRelay::OnState(ServerSession& s, ServerRoom& room, const wire::StateView& m) {
+    const int owner = room.OwnerOf(m.viewId);
+    if (owner == 0) return;
+    if (owner != s.actor) {
+        LogRefusal(log_, s, "car state for view " + std::to_string(m.viewId) + " owned by actor " + std::to_string(owner));
+        return;
+    }
+    // Built on the stack: the relay of a state allocates nothing but the one ENet packet its
+    // receivers share.
+    std::array<uint8_t, wire::kMaxStateRelayBytes> relay;
+    const size_t size = wire::WriteStateRelay(relay, s.actor, m);
+    if (size > 0) out_.ToRoom(room, std::span<const uint8_t>(relay.data(), size), &s, false);
 }
 
 }  // namespace smk

@@ -2,6 +2,7 @@
 // The traffic inside a room: networked objects (created and destroyed by their owner only), remote
 // calls stamped with their sender and kept for later players when buffered, car states relayed
 // from their owner, and the room's scene.
+#include "rooms/protocol/ClientCodec.h"
 #include "rooms/protocol/Messages.h"
 #include "rooms/server/RoomServerConfig.h"
 #include "rooms/server/RuleOutcome.h"
@@ -23,6 +24,8 @@ public:
     void OnDestroy(ServerSession& s, ServerRoom& room, const wire::Destroy& m);
     void OnRpc(ServerSession& s, ServerRoom& room, wire::Rpc& m);
     void OnState(ServerSession& s, ServerRoom& room, const wire::State& m);
+    // The same for a state read straight off the wire (wire::PeekState).
+    void OnState(ServerSession& s, ServerRoom& room, const wire::StateView& m);
 
 private:
     const RoomServerConfig& config_;

@@ -75,6 +75,14 @@ RoomRules::Outcome RoomRules::Handle(ServerSession& s, wire::ClientMessage& m) {
         m);
 }
 
+bool RoomRules::RelayState(ServerSession& s, std::span<const uint8_t> bytes) {
+    if (!s.introduced || !s.room) return false;
+    auto state = wire::PeekState(bytes);
+    if (!state) return false;
+    relay_.OnState(s, *s.room, *state);
+    return true;
+}
+
 RoomRules::Outcome RoomRules::OnHello(ServerSession& s, const wire::Hello& m) {
     if (m.version != wire::kProtocolVersion)
         return Outcome::Drop(wire::DisconnectCode::VersionMismatch,

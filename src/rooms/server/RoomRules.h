@@ -33,6 +33,9 @@ public:
     RoomRules(const RoomServerConfig& config, Log& log, ServerOutbox& out, double startedAt);
 
     Outcome Handle(ServerSession& s, wire::ClientMessage& m);
+    // The hot path: a car state from a member, read straight off the wire and relayed. False when
+    // the bytes are anything else (they then take the decoded way, with its checks and refusals).
+    bool RelayState(ServerSession& s, std::span<const uint8_t> bytes);
     // The session is going away: it leaves its room and the lobby.
     void Leave(ServerSession& s);
     // The session's connection dropped: in a room that keeps dropped players it waits there as

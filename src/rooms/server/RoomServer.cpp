@@ -16,6 +16,7 @@ namespace smk {
 
 namespace {
 constexpr int kMaxServiceRounds = 64;
+constexpr int kBusyRoundEvents = 128;
 constexpr double kHousekeepingSeconds = 0.1;
 constexpr double kShutdownGraceSeconds = 0.5;
 constexpr uint32_t kShutdownPollMs = 10;
@@ -105,7 +106,9 @@ void RoomServer::ServiceOnce(uint32_t timeoutMs) {
     ENetEvent event;
     for (int round = 0; round < kMaxServiceRounds; ++round) {
         if (enet_host_service(host_, &event, 0) <= 0) break;
+        int handled = 0;
         do {
+            ++handled;
             switch (event.type) {
                 case ENET_EVENT_TYPE_CONNECT: OnConnect(event.peer); break;
                 case ENET_EVENT_TYPE_RECEIVE:
@@ -116,6 +119,9 @@ void RoomServer::ServiceOnce(uint32_t timeoutMs) {
                 case ENET_EVENT_TYPE_NONE: break;
             }
         } while (enet_host_check_events(host_, &event) > 0);
+        // Each service call walks every peer twice: another one is worth it only when this one
+        // was busy enough that more may wait in the socket; the rest waits a tick.
+        if (handled < kBusyRoundEvents) break;
     }
     Housekeeping(false);
     enet_host_flush(host_);
@@ -160,6 +166,7 @@ void RoomServer::OnReceive(ENetPeer* peer, ENetPacket* packet) {
         return Drop(*s, wire::DisconnectCode::ProtocolViolation, "message of " + std::to_string(size) + " bytes");
     s->now = Now();
     if (!s->limiter.Take(size, s->now)) return Drop(*s, wire::DisconnectCode::RateLimited, "sending too fast");
+    if (rules_.RelayState(*s, std::span<const uint8_t>(packet->data, size))) return;
     // A hello of another version may lay out its other fields differently: its version alone
     // decides, so an old client hears "version mismatch" rather than "malformed".
     constexpr size_t kHelloVersionBytes = 3;
@@ -242,6 +249,10 @@ void RoomServer::Housekeeping(bool force) {
     st.messagesIn = messagesIn_;
     st.packetsOut = out_.packetsSent();
     st.peersDropped = peersDropped_;
+    if (host_) {
+        st.datagramsIn = host_->totalReceivedPackets;
+        st.datagramsOut = host_->totalSentPackets;
+    }
     std::lock_guard lock(statsMutex_);
     stats_ = st;
 }

@@ -31,6 +31,9 @@ struct RoomServerStats {
     uint64_t messagesIn = 0;
     uint64_t packetsOut = 0;
     uint64_t peersDropped = 0;  // disconnected for breaking the protocol or the rate cap
+    // UDP datagrams through the socket (ENet bundles several messages to one peer into one).
+    uint64_t datagramsIn = 0;
+    uint64_t datagramsOut = 0;
 };
 
 class RoomServer {
