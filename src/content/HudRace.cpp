@@ -15,7 +15,7 @@ using namespace hud_layout;
 
 namespace {
 constexpr Vector2 kStatusSize{620, 68};
-constexpr float kStatusTop = -150.0f;  // below the menu button and the coins
+constexpr float kStatusTop = -180.0f;  // below the menu button and the coins
 constexpr Vector2 kWarningSize{900, 76};
 constexpr float kWarningY = 20.0f;
 constexpr Vector2 kBannerSize{1400, 360};
