@@ -229,7 +229,7 @@ void main() {
     float dirt = 0.0;
     if (_DirtMap_Set == 1) {
         vec2 where = vec2((faces.x >= faces.z ? vLocalPos.z : vLocalPos.x) * 0.3,
-                          1.0 - clamp((vLocalPos.y - 0.1) / 1.2, 0.0, 1.0));
+                          clamp((vLocalPos.y - 0.1) / 1.2, 0.0, 1.0));
         dirt = texture(_DirtMap, where).r * clamp(_DirtIntensity, 0.0, 1.0);
         vec3 mud = _DirtTex_Set == 1 ? texture(_DirtTex, along * 0.5).rgb : vec3(0.32, 0.27, 0.2);
         base = mix(base, mud, dirt);
