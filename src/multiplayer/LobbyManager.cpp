@@ -45,7 +45,7 @@ void LobbyManager::Awake() {
 
 void LobbyManager::OnDestroy() {
     Unsubscribe();
-    if (Localization* l = localization.Get()) l->ChangeLangueageCallback.UnsubscribeAll();
+    if (Localization* l = localization.Get()) l->ChangeLangueageCallback.Unsubscribe(languageSub_);
     if (Instance == this) Instance = nullptr;
 }
 
@@ -77,7 +77,8 @@ void LobbyManager::Unsubscribe() {
 void LobbyManager::Start() {
     if (duplicate_) return;
     ResetRoomName();
-    if (Localization* l = localization.Get()) l->ChangeLangueageCallback.Subscribe([this] { UpdateLocalizedText(); });
+    if (Localization* l = localization.Get())
+        languageSub_ = l->ChangeLangueageCallback.Subscribe([this] { UpdateLocalizedText(); });
     UpdateLocalizedText();
     StartRoutine(FadeIn());
 }

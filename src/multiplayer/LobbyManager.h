@@ -140,6 +140,7 @@ private:
     bool leaving_ = false;
     bool entering_ = false;
     int lastSound_ = -1;
+    int languageSub_ = 0;
     std::string notice_;
     std::vector<std::function<void()>> unsubscribe_;
 };
