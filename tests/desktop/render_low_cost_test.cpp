@@ -94,9 +94,11 @@ TEST(LowCostLevels, OnlyTheLowLevelThinsSmokeDropsACloudLayerAndBlendsNoMipLevel
 TEST(FrameCpu, ProcessorTimePerFrameCountsWhatTheFramesSpent) {
     FrameStats stats;
     EXPECT_EQ(stats.CpuMsPerFrame(), 0.0) << "no frames yet";
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(60);
+    // Work until the processor has spent 60 ms on this process (wall time would be less work
+    // when the machine is busy and the process waits for a core).
+    const double until = ProcessCpuMs() + 60.0;
     volatile double sink = 0;
-    while (std::chrono::steady_clock::now() < until) sink = sink + 1.0;
+    while (ProcessCpuMs() < until) sink = sink + 1.0;
     for (int i = 0; i < 3; ++i) stats.Add(20.0, 1);
     EXPECT_GT(stats.CpuMsPerFrame(), 10.0) << "60 ms of work over three frames";
     stats.Reset();
