@@ -167,23 +167,37 @@ const char* kOverlayVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aShape;
+layout(location = 4) in float aCornerRadius;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
+out vec4 vShape;
+out float vCornerRadius;
 void main() {
     vUv = aUv;
     vColor = aColor;
+    vShape = aShape;
+    vCornerRadius = aCornerRadius;
     gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
+// The share of the pixel inside the picture's rounded box (its distance to the edge, in pixels,
+// over a one-pixel ramp): smooth edges on turned needles, panels placed at fractions of a pixel
+// and round corners, with every pixel well inside left as it is.
 const char* kOverlayFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
+in vec4 vShape;
+in float vCornerRadius;
 out vec4 fragColor;
 uniform sampler2D uTexture;
 void main() {
+    vec2 q = abs(vShape.xy) - (vShape.zw - vCornerRadius);
+    float outside = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vCornerRadius;
     vec4 c = texture(uTexture, vUv) * vColor;
+    c.a *= clamp(0.5 - outside, 0.0, 1.0);
     fragColor = vec4(c.rgb * c.a, c.a);
 }
 )";

@@ -88,6 +88,33 @@ void UiGeometry::AddRadial(std::vector<UiVertex>& out, const Rect& rect, const R
     Turn(out, from, item);
 }
 
+void UiGeometry::SetShape(std::vector<UiVertex>& verts, const UiDrawItem& item, float cornerRadius) {
+    Rect rect = item.rect;
+    if (item.preserveAspect && item.texture && item.kind != UiDrawKind::RawImage)
+        rect = FitAspect(rect, static_cast<float>(item.texture->width()), static_cast<float>(item.texture->height()));
+    const float a = -item.rotation * Mathf::Deg2Rad, c = std::cos(a), s = std::sin(a);
+    const float hw = rect.width * 0.5f, hh = rect.height * 0.5f;
+    const float radius = std::clamp(cornerRadius, 0.0f, std::min(hw, hh));
+    for (UiVertex& v : verts) {
+        // Turned back about the pivot into the rect's own frame.
+        const float x = v.x - item.pivot.x, y = v.y - item.pivot.y;
+        const float ux = item.rotation == 0.0f ? v.x : item.pivot.x + x * c - y * s;
+        const float uy = item.rotation == 0.0f ? v.y : item.pivot.y + x * s + y * c;
+        v.shapeX = ux - (rect.x + hw);
+        v.shapeY = uy - (rect.y + hh);
+        v.halfWidth = hw;
+        v.halfHeight = hh;
+        v.cornerRadius = radius;
+    }
+}
+
+float UiGeometry::PanelCornerRadius(const UiDrawItem& item, float canvasScale, float screenWidth, float screenHeight) {
+    if (item.kind != UiDrawKind::Image || item.texture) return 0.0f;
+    if (item.imageType == ImageType::Filled && item.fillMethod == FillMethod::Radial360) return 0.0f;
+    if (item.rect.width >= screenWidth - 1.0f || item.rect.height >= screenHeight - 1.0f) return 0.0f;
+    return std::min(kPanelCornerRadius * canvasScale, std::min(item.rect.width, item.rect.height) / 3.0f);
+}
+
 std::vector<UiVertex> UiGeometry::ImageTriangles(const UiDrawItem& item) {
     std::vector<UiVertex> out;
     Rect rect = item.rect;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "desktop/TextLayout.h"
 #include "engine/core/GameObject.h"
@@ -10,7 +11,7 @@
 namespace smk {
 
 namespace {
-constexpr int kFloatsPerVertex = 8;
+constexpr int kFloatsPerVertex = sizeof(UiVertex) / sizeof(float);
 
 float CanvasScaleOf(const UiDrawItem& item) {
     if (!item.object) return 1.0f;
@@ -33,6 +34,11 @@ UiPass::UiPass(ProgramLibrary& programs, GpuTextureCache& textures, FontLibrary&
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(2 * sizeof(float)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(4 * sizeof(float)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(UiVertex, shapeX)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(UiVertex, cornerRadius)));
     glBindVertexArray(0);
 }
 
@@ -125,7 +131,11 @@ void UiPass::Draw(const std::vector<UiDrawItem>& items, int width, int height) {
             continue;
         }
         const GLuint tex = item.texture ? textures_.Get(item.texture) : 0;
-        Append(verts, batches, UiGeometry::ImageTriangles(item), tex ? tex : textures_.white(), item);
+        std::vector<UiVertex> image = UiGeometry::ImageTriangles(item);
+        const float radius = UiGeometry::PanelCornerRadius(item, CanvasScaleOf(item), static_cast<float>(width),
+                                                           static_cast<float>(height));
+        UiGeometry::SetShape(image, item, radius);
+        Append(verts, batches, std::move(image), tex ? tex : textures_.white(), item);
     }
     if (verts.empty()) return;
     GlProgram& p = programs_.Overlay();
