@@ -4,6 +4,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <variant>
 #include <thread>
 
 #include "engine/core/Engine.h"
@@ -226,6 +228,63 @@ void AddRoomQueries(ScriptRunner& runner, const std::shared_ptr<VerbState>& st) 
         return Answer::Of(text);
     });
 }
+
+// A property's value as text: b:true, i:42, f:1.5 or s:text.
+std::optional<PropertyValue> ParseProperty(const std::string& text) {
+    auto v = ParseRpcArg(text);
+    if (!v) return std::nullopt;
+    return std::visit(
+        [](const auto& x) -> std::optional<PropertyValue> {
+            using T = std::decay_t<decltype(x)>;
+            if constexpr (std::is_same_v<T, Vector3> || std::is_same_v<T, Quaternion>) return std::nullopt;
+            else return PropertyValue{x};
+        },
+        *v);
+}
+
+Answer PropertyAnswer(const Properties& props, const std::string& key) {
+    auto it = props.find(key);
+    if (it == props.end()) return Answer::Fail("no property " + key);
+    return Answer::Of(std::visit([](const auto& x) { return RpcArgToText(RpcValue{x}); }, it->second));
+}
+
+constexpr const char* kNotAProperty = "a property value is like i:1, f:0.5, b:true or s:text";
+
+void AddPropertyVerbs(ScriptRunner& runner, const std::shared_ptr<VerbState>& st) {
+    runner.AddCommand("room-set-property", 2, [st](const Args& a) -> std::string {
+        auto v = ParseProperty(a[1]);
+        if (!v) return kNotAProperty;
+        if (!st->Client().SetLocalPlayerProperties({{a[0], *v}})) return "the property is over a cap";
+        st->engine.Frame(st->runner.frameSeconds());
+        return {};
+    });
+    runner.AddCommand("room-set-room-property", 2, [st](const Args& a) -> std::string {
+        auto v = ParseProperty(a[1]);
+        if (!v) return kNotAProperty;
+        if (!st->Client().SetRoomCustomProperties({{a[0], *v}})) return "not the master, or over a cap";
+        st->engine.Frame(st->runner.frameSeconds());
+        return {};
+    });
+    runner.AddCommand("room-join-random", 2, [st](const Args& a) -> std::string {
+        auto v = ParseProperty(a[1]);
+        if (!v) return kNotAProperty;
+        const RoomFilter filter{{a[0], *v}};
+        const bool create = a.size() > 2 && a[2] == "create";
+        return st->EnterRoom([&](IRoomClient& c) {
+            return create ? c.JoinRandomOrCreateRoom(filter, "", OptionsFrom(a, 3)) : c.JoinRandomRoom(filter);
+        });
+    });
+    runner.AddQuery("room-player-property", 2, [st](const Args& a) -> Answer {
+        auto actor = WholeNumber(a[0]);
+        auto player = actor ? st->Client().FindPlayer(static_cast<int>(*actor)) : std::nullopt;
+        if (!player) return Answer::Fail("no player " + a[0] + " in the room");
+        return PropertyAnswer(player->properties, a[1]);
+    });
+    runner.AddQuery("room-property", 1, [st](const Args& a) -> Answer {
+        const RoomInfo* r = st->Client().CurrentRoom();
+        return r ? PropertyAnswer(r->properties, a[0]) : Answer::Fail(kNoRoom);
+    });
+}
 }  // namespace
 
 void AddRoomVerbs(ScriptRunner& runner, Engine& engine) {
@@ -233,6 +292,7 @@ void AddRoomVerbs(ScriptRunner& runner, Engine& engine) {
     AddConnectionVerbs(runner, st);
     AddRoomCommands(runner, st);
     AddRoomQueries(runner, st);
+    AddPropertyVerbs(runner, st);
 }
 
 }  // namespace smk

@@ -96,6 +96,33 @@ TEST(RoomVerbs, ANicknameWithBytesThatAreNotUtf8IsCleanedForThePeersAndTheRunner
         << "the runner echoes the name it was given with each bad sequence marked";
 }
 
+TEST(RoomVerbs, PropertiesAndARandomJoinThroughTheRunner) {
+    Player host;
+    ASSERT_EQ(host.Run("room-host 0\n"
+                       "room-connect-local Ann\n"
+                       "room-set-property level i:12\n"
+                       "room-create Drifters 4\n"
+                       "room-set-room-property mode s:drift\n"
+                       "wait 0.3s\n"
+                       "expect room-property mode == s:drift\n"),
+              0)
+        << host.out.str();
+    const int port = host.engine.services().Get<EmbeddedRoomServer>()->port();
+    Player guest;
+    ASSERT_EQ(guest.Run("room-connect 127.0.0.1 " + std::to_string(port) + " Bob\n"
+                        "room-set-property car s:Sport\n"
+                        "room-join-random mode s:drift\n"
+                        "expect room-name == Drifters\n"
+                        "wait 0.3s\n"
+                        "expect room-player-property 1 level == i:12\n"
+                        "expect room-property mode == s:drift\n"),
+              0)
+        << guest.out.str();
+    ASSERT_EQ(host.Run("room-wait-players 2\nwait 0.3s\nexpect room-player-property 2 car == s:Sport\n"), 0)
+        << host.out.str();
+    EXPECT_EQ(guest.Run("room-set-property car v:1,2,3\n"), 2) << "a vector is no property";
+}
+
 TEST(RoomVerbs, BadArgumentsAreRefusedWithAReason) {
     Player p;
     EXPECT_EQ(p.Run("room-host 99999\n"), 2);

@@ -143,7 +143,11 @@ TEST(RoomRejoin, AnEmptyRoomWaitsForItsTimeWithItsScene) {
     ASSERT_TRUE(second->LeaveRoom());
     ASSERT_TRUE(kit.PumpUntil([&] { return second.seen.Has("left-room"); }));
 
-    kit.PumpUntil([] { return false; }, 1200ms);
+    TestClient& watcher = kit.Connect("Watcher");
+    ASSERT_TRUE(watcher->JoinLobby());
+    ASSERT_TRUE(kit.PumpUntil([&] { return !watcher->RoomList().empty(); })) << "an empty room waiting is listed";
+    EXPECT_EQ(watcher->RoomList().front().playerCount, 0);
+    ASSERT_TRUE(kit.PumpUntil([&] { return watcher->RoomList().empty(); }, 3s)) << "and leaves the list when it goes";
     TestClient& late = kit.Connect("Late");
     ASSERT_TRUE(late->JoinRoom("Waiting"));
     ASSERT_TRUE(kit.PumpUntil([&] { return !late.seen.failures.empty(); }));

@@ -126,7 +126,10 @@ void RoomRules::ExpireTtls(double now) {
             now - room->emptySince >= room->emptyTtlMs() / 1000.0)
             gone.push_back(room);
     }
-    for (ServerRoom* room : gone) DeleteRoom(*room);
+    for (ServerRoom* room : gone) {
+        lobby_.MarkDirty(room->name());  // the lobby hears that it went
+        DeleteRoom(*room);
+    }
 }
 
 }  // namespace smk
