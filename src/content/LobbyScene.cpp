@@ -24,6 +24,7 @@
 #include "multiplayer/LobbyManager.h"
 #include "multiplayer/RoomListEntry.h"
 #include "settings/Localization.h"
+#include "settings/MenuPhrases.h"
 #include "vehicle/VehicleInfoLabel.h"
 
 namespace smk {
@@ -98,6 +99,7 @@ GameObject* RoomRow(Engine& e, GameObject* parent) {
     Text* join = W::Label(e, row, "JoinHint", "JOIN", {{1.f, 0.5f}, {-24.f, 0.f}, {110.f, 60.f}}, W::kSmallSize,
                            TextAnchor::MiddleRight);
     join->color = W::kAccent;
+    entry->joinHint = join;
     return row;
 }
 
@@ -227,6 +229,17 @@ void Status(Engine& e, GameObject* canvas) {
     line->color = kDim;
     e.CreateObject("VehicleInfoLabel", canvas)->AddComponent<VehicleInfoLabel>()->text = line;
 }
+// The lobby's words in the player's language, from the menu texts.
+void Localize(Engine& e, Localization& words) {
+    const std::pair<const char*, int> labels[] = {
+        {"ReturnToMenuButtonLabel", MenuPhrases::Back},       {"CreateBackButtonLabel", MenuPhrases::Back},
+        {"JoinBackButtonLabel", MenuPhrases::Back},           {"OpenCreatePanelButtonLabel", MenuPhrases::CreateRoom},
+        {"CreateTitle", MenuPhrases::CreateRoom},             {"OpenJoinPanelButtonLabel", MenuPhrases::JoinRoom},
+        {"JoinTitle", MenuPhrases::JoinRoom},                 {"NickPanelText", MenuPhrases::Connecting}};
+    for (const auto& [name, line] : labels)
+        if (GameObject* g = e.FindIncludingInactive(name))
+            if (auto* t = g->GetComponent<Text>()) words.words.push_back({t, line});
+}
 }  // namespace
 
 void BuildLobbyScene(Engine& e) {
@@ -267,6 +280,7 @@ void BuildLobbyScene(Engine& e) {
     Notice(e, canvas, *lobby);
     Image* fade = W::Box(e, canvas, "Fade", {W::kCentre, {0, 0}, {4000, 4000}}, Color(0, 0, 0, 1));
     lobby->Fade = fade;
+    Localize(e, *lobby->localization);
 }
 
 }  // namespace smk

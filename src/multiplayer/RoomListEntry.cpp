@@ -7,6 +7,12 @@
 
 namespace smk {
 
+namespace {
+constexpr const char* kJoinHint = "JOIN";
+constexpr const char* kFullHint = "FULL";
+constexpr float kFullHintAlpha = 0.45f;
+}  // namespace
+
 void RoomListEntry::Fill(const RoomInfo& room) {
     const RoomNames::EntryLook look = RoomNames::LookOf(room);
     roomNameComplete = room.name;
@@ -14,6 +20,10 @@ void RoomListEntry::Fill(const RoomInfo& room) {
     if (Text* t = maxPlayers.Get()) t->text = look.playersText;
     isFull = look.isFull;
     if (GameObject* b = badgeIcon.Get()) b->SetActive(look.showsBadge);
+    if (Text* h = joinHint.Get()) {
+        h->text = isFull ? kFullHint : kJoinHint;
+        h->color.a = isFull ? kFullHintAlpha : 1.f;
+    }
 }
 
 void RoomListEntry::JoinRoom() {

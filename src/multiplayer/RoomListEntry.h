@@ -19,6 +19,8 @@ public:
     Ref<Text> maxPlayers;
     Ref<GameObject> badgeIcon;
     bool isFull = false;
+    // The row's call to tap, which reads as full (and dims) when no seat is left.
+    Ref<Text> joinHint;
 
     // Fills the row from a room record.
     void Fill(const RoomInfo& room);

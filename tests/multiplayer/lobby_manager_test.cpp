@@ -62,6 +62,7 @@ protected:
             entry->roomName = e.CreateObject("RoomName", row)->AddComponent<Text>();
             entry->maxPlayers = e.CreateObject("MaxPlayers", row)->AddComponent<Text>();
             entry->badgeIcon = e.CreateObject("Badge", row);
+            entry->joinHint = e.CreateObject("JoinHint", row)->AddComponent<Text>();
             return row;
         });
     }
@@ -163,6 +164,8 @@ TEST_F(LobbyTest, AFullRoomIsMarkedAndItsRowOnlyPlaysTheFullSound) {
     EXPECT_EQ(Entry(0).maxPlayers->text, "8/8");
     EXPECT_TRUE(Entry(0).isFull);
     EXPECT_FALSE(Entry(1).isFull);
+    EXPECT_EQ(Entry(0).joinHint->text, "FULL");
+    EXPECT_EQ(Entry(1).joinHint->text, "JOIN");
     Entry(0).JoinRoom();
     engine.StepSeconds(2, kFrame);
     EXPECT_EQ(lobby->lastSound(), LobbyManager::kRoomIsFullSound);
