@@ -3,7 +3,7 @@
 // and for its saves to be written back, and prints one JSON line: the exit code, the game's own
 // output lines, the frame figures and what the game's last picture holds.
 //   node scripts/web/run-page.mjs --script tests/apps/scripts/whole_loop.txt [--profile DIR] [--shot out.png]
-//        [--port N] [--verbose 1] [--timeout SECONDS] [--width W --height H]
+//        [--scene NAME --fps SECONDS [--taps "x,y,s ..."]] [--port N] [--verbose 1] [--timeout SECONDS] [--width W --height H]
 import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -46,7 +46,8 @@ const browser = await puppeteer.launch({
   userDataDir: args.profile,
   args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
          '--autoplay-policy=no-user-gesture-required', `--window-size=${args.width || 1280},${args.height || 720}`],
-  defaultViewport: { width: Number(args.width || 1280), height: Number(args.height || 720) },
+  // A phone's screen: touches are touch events, as a finger's are.
+  defaultViewport: { width: Number(args.width || 1280), height: Number(args.height || 720), hasTouch: true, isMobile: true },
 });
 const result = { ok: false, lines: [], errors: [] };
 try {
@@ -56,6 +57,10 @@ try {
     if (args.verbose) process.stderr.write(`[page] ${text}\n`);
     if (text.startsWith('{')) { try { result.lines.push(JSON.parse(text)); return; } catch (e) {} }
     if (m.type() === 'error') result.errors.push(text);
+    // WebGL reports a draw it refused (a texture bound where a sampler cannot read it) as a warning.
+    const loaded = text.match(/Scene loaded: (\S+)/);
+    if (loaded) (result.scenes = result.scenes || []).push(loaded[1]);
+    if (/GL_INVALID|WebGL: INVALID/.test(text)) result.glErrors = (result.glErrors || 0) + 1;
   });
   page.on('pageerror', (e) => result.errors.push(String(e)));
   const query = new URLSearchParams();
@@ -68,6 +73,14 @@ try {
     // Frames the page shows per second while the game plays on its own (the browser's animation
     // frames, which the game's loop runs in), after a few seconds to settle.
     await page.waitForFunction('window.Module && Module.calledRun', { timeout: timeoutMs, polling: 250 });
+    // --taps "x,y,s x,y,s": a finger taps the page at (x, y) s seconds after the game started.
+    let clock = 0;
+    for (const tap of (args.taps || '').split(/\s+/).filter(Boolean)) {
+      const [x, y, at] = tap.split(',').map(Number);
+      await new Promise((ok) => setTimeout(ok, Math.max(0, at - clock) * 1000));
+      clock = Math.max(clock, at);
+      await page.touchscreen.tap(x, y);
+    }
     result.fps = await page.evaluate(async (seconds) => {
       await new Promise((ok) => setTimeout(ok, 3000));
       let frames = 0;
@@ -78,6 +91,7 @@ try {
       });
       return frames / ((performance.now() - began) / 1000);
     }, Number(args.fps));
+    if (args.shot) await page.screenshot({ path: args.shot });
     result.ok = true;
   } else {
   await page.waitForFunction('window.Module && Module.smokelineExitCode !== undefined',

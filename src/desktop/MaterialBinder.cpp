@@ -72,19 +72,20 @@ void MaterialBinder::BindValue(GlProgram& p, MaterialKind kind, const CatalogPro
             if (const auto* f = std::get_if<float>(&v)) p.Set(prop.name, *f);
             break;
         case PropertyType::Texture: {
+            // The unit first: an upload binds on the active unit, which must not be the shadow map's.
+            glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(ProgramLibrary::UnitOf(kind, prop.name)));
             const auto* t = std::get_if<std::shared_ptr<Texture>>(&v);
             const GLuint id = t ? textures_.Get(*t) : 0;
-            glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(ProgramLibrary::UnitOf(kind, prop.name)));
             glBindTexture(GL_TEXTURE_2D, id ? id : textures_.white());
             p.Set(prop.name + kSet, id ? 1 : 0);
             break;
         }
         case PropertyType::Cube: {
             // A material without its own cube map reflects the scene's.
+            glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(ProgramLibrary::UnitOf(kind, prop.name)));
             const auto* c = std::get_if<std::shared_ptr<CubeTexture>>(&v);
             GLuint id = c && *c ? textures_.GetCube(*c) : 0;
             if (!id && lighting.reflection) id = textures_.GetCube(lighting.reflection);
-            glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(ProgramLibrary::UnitOf(kind, prop.name)));
             glBindTexture(GL_TEXTURE_CUBE_MAP, id ? id : textures_.whiteCube());
             p.Set(prop.name + kSet, id ? 1 : 0);
             break;
