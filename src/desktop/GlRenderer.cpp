@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#ifdef __GLIBC__
 #include <malloc.h>
+#endif
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -165,7 +167,12 @@ void GlRenderer::CollectUnused() {
     // A scene left behind frees its meshes and pictures all at once; the C library keeps the freed
     // pages for later unless asked, and the next scene's load then lands beside them instead of in
     // them. Giving them back once per such clear-out keeps the resident size flat from drive to drive.
+#ifdef __GLIBC__
+    // glibc's call; other C libraries (the browser build's) have no such thing to ask.
     if (before - uploadedBytes() >= kReleaseToSystemBytes) malloc_trim(0);
+#else
+    (void)before;
+#endif
 }
 
 void GlRenderer::Present(int width, int height) {
