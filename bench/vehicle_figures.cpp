@@ -48,8 +48,8 @@ void PrintHandling(const std::vector<std::string>& cars) {
 
 void PrintSteps(const std::vector<std::string>& cars, const std::vector<double>& steps) {
     std::printf("\n### The same at other steps (ratio to 1/50 s: 0-100, braking, flick angle, handbrake turn)\n\n");
-    std::printf("| car | step | 0-100 | braking | skid pad grip | flick angle | handbrake turn | worst ratio |\n");
-    std::printf("|---|---|---|---|---|---|---|---|\n");
+    std::printf("| car | step | 0-100 | braking | skid pad grip | flick angle | flick path | handbrake turn | worst ratio |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|\n");
     for (const std::string& car : cars) {
         Handling ref;
         ref.zeroToHundred = ZeroToHundred(car, kReferenceStep);
@@ -68,8 +68,9 @@ void PrintSteps(const std::vector<std::string>& cars, const std::vector<double>&
             const double worst = std::max({off(h.zeroToHundred, ref.zeroToHundred), off(h.braking, ref.braking),
                                            off(h.gripG, ref.gripG), off(h.flickAngle, ref.flickAngle),
                                            off(h.turnPath, ref.turnPath)});
-            std::printf("| %s | 1/%.0f s | %.2f s | %.1f m | %.2f g | %.0f° | %.0f° | %.1f %% |\n", car.c_str(), 1.0 / dt,
-                        h.zeroToHundred, h.braking, h.gripG, h.flickAngle, h.turnPath, 100.0 * worst);
+            std::printf("| %s | 1/%.0f s | %.2f s | %.1f m | %.2f g | %.0f° | %.0f° | %.0f° | %.1f %% |\n", car.c_str(),
+                        1.0 / dt, h.zeroToHundred, h.braking, h.gripG, h.flickAngle, h.flickPath, h.turnPath,
+                        100.0 * worst);
             std::fflush(stdout);
         }
     }

@@ -234,7 +234,9 @@ void CarController::Steer(float dt) {
         // Steering into the slide asks for more angle, so the assist gives way to it.
         const float into = Mathf::Clamp01(-steerSmoothed_ * Mathf::Sign(drift_.signedAngle()));
         const float held = HoldsSlide() ? heldSlideCounterSteerShare : 1.0f;
-        angle += counterSteeringFactor * held * drift_.signedAngle() * (1.0f - kSteerIntoShare * into);
+        const float assist = counterSteeringFactor * held * drift_.signedAngle() * (1.0f - kSteerIntoShare * into);
+        // Never more than the lock the speed allows: a flung car at 300 km/h is not helped by 40°.
+        angle += std::clamp(assist, -maxSteer, maxSteer);
     }
     steerAngleNow_ = std::clamp(angle, -steerAngle, steerAngle);
     for (CarWheel& w : wheels) {

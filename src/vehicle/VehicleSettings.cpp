@@ -191,7 +191,7 @@ std::vector<BehaviourPreset> VehicleSettings::DefaultPresets() {
     BehaviourPreset& drift = p[kDriftBehaviour];
     drift.name = "Drift";
     drift.steerHelperLinearVelStrength = 0.05f;
-    drift.steerHelperAngularVelStrength = 0.2f;
+    drift.steerHelperAngularVelStrength = 0.15f;
     drift.tractionHelperStrength = 0.2f;
     drift.tcsMaxSpeed = 150.0f;
     drift.tcsSlideAngle = 8.0f;

@@ -1,6 +1,7 @@
 // The drift preset's helpers on a car: a flick let go with the wheel turns the car's path toward
 // where it points (and takes the wheel back to the driver the moment he steers), the turn of the
-// path keeps the speed, and an all-wheel drive sends most of its torque to the rear while sliding.
+// path keeps the speed, an all-wheel drive sends most of its torque to the rear while sliding, and
+// the counter-steer never turns the wheels past the lock the speed allows.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -109,6 +110,25 @@ TEST(DriftHelpers, AnAllWheelDriveSendsMostOfItsTorqueRearwardWhileSliding) {
     s.Steps(1);
     EXPECT_NEAR(FrontShare(c), 0.4f * c.slideFrontDriveScale, 1e-4f);
     EXPECT_LT(c.slideFrontDriveScale, 1.0f);
+}
+
+// Hands off in a slide on the throttle, the counter-steer catches it, but never with more lock than
+// the speed allows (at 100 km/h the lock is well under 1.2 × a 30° slide).
+TEST(DriftHelpers, TheCounterSteerCatchesASlideWithinTheSpeedsLock) {
+    Scene s;
+    s.Ground();
+    VehicleSettings::Of(s.engine).SetBehavior(VehicleSettings::kDriftBehaviour);
+    BuiltCar car = s.Car();
+    s.Steps(1);
+    CarController& c = *car.controller;
+    s.AccelerateTo(c, 100.0f);
+    c.rigidbody()->SetVelocity(Quaternion::AngleAxis(30.0f, Vector3::up) * (c.transform().forward() * c.forwardSpeed()));
+    HeldDriverInputs::On(c).Set(1.0f, 0.0f, 0.0f, 0.0f);
+    s.Steps(2);
+    ASSERT_GT(c.driftAngle(), 20.0f);
+    ASSERT_LT(c.maxSteerNow(), c.counterSteeringFactor * c.driftAngle());
+    EXPECT_GT(c.steerAngleNow() * c.driftAngleSigned(), 0.0f);  // into the slide
+    EXPECT_LE(std::fabs(c.steerAngleNow()), c.maxSteerNow() + 1e-3f);
 }
 
 }  // namespace
