@@ -5,7 +5,8 @@
 //  - BM_RoomsRelayThroughput: the same players sending as fast as the relays can take, first
 //    through a raw ENet relay that forwards packets untouched, then through the room server;
 //    deliveries per second of each and their ratio. Goal: the room server at least 80 %.
-// Seconds measured per case: SMK_BENCH_SECONDS (default 10). See docs/performance.md.
+// Seconds measured per case: SMK_BENCH_SECONDS (default 10); SMK_ROOMS_TICK_US tries the room
+// server with another tick. See docs/performance.md.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -33,6 +34,8 @@ std::chrono::milliseconds MeasureTime() {
 RoomServerConfig BenchServer(bool liftRateCap) {
     RoomServerConfig c = EmbeddedRoomServer::LoopbackConfig();
     c.maxClients = 4095;
+    // SMK_ROOMS_TICK_US tries another tick (the server's default is 1,000 µs).
+    if (const char* tick = std::getenv("SMK_ROOMS_TICK_US")) c.tickMicros = static_cast<uint32_t>(std::atoi(tick));
     if (liftRateCap) {
         constexpr double kUnlimited = 1e9;
         c.messagesPerSecond = c.messageBurst = c.bytesPerSecond = c.byteBurst = kUnlimited;
