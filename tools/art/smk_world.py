@@ -148,11 +148,14 @@ def mystery_box(m):
     p = geo.Part()
     s = 0.5
     # Each face its own quad, mapped to the whole texture, so every side shows the question mark.
+    # The quads are wound outward in the game's frame; loose faces give the normal recalculation
+    # nothing to go by, so each is laid down reversed to come out right in Blender's mirrored frame.
+    # The game reads a model's texture rows bottom up, so the top corners take v = 0.
     corners = [(-s, -s, -s), (s, -s, -s), (s, s, -s), (-s, s, -s), (-s, -s, s), (s, -s, s), (s, s, s), (-s, s, s)]
     quads = [(4, 5, 6, 7), (1, 0, 3, 2), (5, 1, 2, 6), (0, 4, 7, 3), (7, 6, 2, 3), (0, 1, 5, 4)]
     for q in quads:
         pts = [(corners[i][0], corners[i][1] + 0.8, corners[i][2]) for i in q]
-        p.face(pts, m["mystery"], uvs=[(0, 0), (1, 0), (1, 1), (0, 1)])
+        p.face(pts[::-1], m["mystery"], uvs=[(0, 0), (1, 0), (1, 1), (0, 1)])
     obj = p.finish("MysteryBox", smooth_angle=20.0)
     geo.bevel(obj, 0.04, segments=2, angle=40.0)
     return obj
