@@ -190,7 +190,6 @@ void LobbyManager::OnRoomListUpdate(const std::vector<RoomInfo>& records) {
     for (Text* t : {totalOnlinePlayers.Get(), totalRooms.Get()})
         if (t) t->gameObject().SetActive(true);
     if (openPanel() < 0) OpenPanel(kListPanel);
-    if (records.empty()) return;
     for (const RoomInfo& room : records) {
         if (room.removedFromList) {
             for (size_t i = 0; i < UIRoomNames.size(); ++i)
@@ -208,16 +207,19 @@ void LobbyManager::OnRoomListUpdate(const std::vector<RoomInfo>& records) {
             }
         AddEntry(room);
     }
+    UpdateLocalizedText();
 }
 
 void LobbyManager::RemoveEntryAt(size_t index) {
     if (RoomListEntry* e = UIRoomButtons[index].Get()) engine().Destroy(&e->gameObject());
     UIRoomButtons.erase(UIRoomButtons.begin() + static_cast<std::ptrdiff_t>(index));
     UIRoomNames.erase(UIRoomNames.begin() + static_cast<std::ptrdiff_t>(index));
+    UIRoomPlayers.erase(UIRoomPlayers.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
 void LobbyManager::AddEntry(const RoomInfo& room) {
     UIRoomNames.push_back(room.name);
+    UIRoomPlayers.push_back(room.playerCount);
     RoomListEntry* entry = nullptr;
     if (roomTemplate) {
         if (GameObject* row = roomTemplate->Instantiate(engine(), roomsContent.Get()))

@@ -91,15 +91,14 @@ void LobbyManager::ResetRoomName() {
 }
 
 void LobbyManager::UpdateLocalizedText() {
-    // The counters are a show of life, not measured.
+    // The counters say what the server's list holds: the rooms a player can join and the players
+    // in them (a made-up crowd would tell the player something that is not there).
     const Localization* l = localization.Get();
-    Random& random = engine().random();
-    const int players = random.Range(kCounterLow, kCounterHigh);
-    const int n = random.Range(kCounterLow, kCounterHigh);
-    const float share = random.Range(kRoomsShareLow, kRoomsShareHigh);
-    const long long roomsShown = RoundToInt64HalfEven(static_cast<double>(static_cast<float>(n) * share));
+    long long players = 0;
+    for (int n : UIRoomPlayers) players += n;
+    const long long roomsShown = static_cast<long long>(UIRoomPlayers.size());
     if (Text* t = totalOnlinePlayers.Get())
-        t->text = (l ? l->LocalizeString(kPlayersLine) : std::string()) + " " + FormatN0(static_cast<long long>(players));
+        t->text = (l ? l->LocalizeString(kPlayersLine) : std::string()) + " " + FormatN0(players);
     if (Text* t = totalRooms.Get()) t->text = (l ? l->LocalizeString(kRoomsLine) : std::string()) + " " + FormatN0(roomsShown);
 }
 

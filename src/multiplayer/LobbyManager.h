@@ -34,10 +34,6 @@ public:
 
     static constexpr int kPlayersLine = 46;
     static constexpr int kRoomsLine = 47;
-    static constexpr int kCounterLow = 100000;
-    static constexpr int kCounterHigh = 500000;
-    static constexpr float kRoomsShareLow = 0.25f;
-    static constexpr float kRoomsShareHigh = 0.4f;
     static constexpr float kFadeOutRate = 0.8f;
     static constexpr float kMenuSoundVolume = 0.3f;
     static constexpr int kJoinSound = 0;
@@ -69,6 +65,8 @@ public:
     Ref<Localization> localization;
     std::vector<Ref<RoomListEntry>> UIRoomButtons;
     std::vector<std::string> UIRoomNames;
+    // The players in each listed room, by room name, for the counters.
+    std::vector<int> UIRoomPlayers;
 
     // The scene's menu sounds (one-shot clips by index).
     Ref<InRaceMenuSound> menuSound;

@@ -138,6 +138,22 @@ TEST_F(LobbyTest, ListUpdatesAddReplaceAndRemoveRows) {
     EXPECT_EQ(Shown().size(), 2u);
 }
 
+TEST_F(LobbyTest, TheCountersSayHowManyRoomsAndPlayersTheListHolds) {
+    // No localization in this scene, so each counter is its number after an empty caption.
+    lobby->totalOnlinePlayers = engine.CreateObject("Players")->AddComponent<Text>();
+    lobby->totalRooms = engine.CreateObject("Rooms")->AddComponent<Text>();
+    IntoLobby();
+    Update({Room("Alice's Room/Elite", 1, 8), Room("Bob/Elite", 3, 8), Room("Shut", 5, 8, false)});
+    EXPECT_EQ(lobby->totalOnlinePlayers->text, " 4");
+    EXPECT_EQ(lobby->totalRooms->text, " 2");
+    // A room filling up and another going: the counters follow the list, not a guess.
+    Update({Room("Alice's Room/Elite", 2, 8), Removed("Bob/Elite")});
+    EXPECT_EQ(lobby->totalOnlinePlayers->text, " 2");
+    EXPECT_EQ(lobby->totalRooms->text, " 1");
+    Update({Room("Dan", 1200, 2000)});
+    EXPECT_EQ(lobby->totalOnlinePlayers->text, " 1,202") << "written with thousands separators";
+}
+
 TEST_F(LobbyTest, AnEmptyUpdateShowsTheNoticeAndKeepsTheRows) {
     IntoLobby();
     Update({Room("Bob/Elite", 1, 8)});
