@@ -3,7 +3,7 @@
 // and for its saves to be written back, and prints one JSON line: the exit code, the game's own
 // output lines, the frame figures and what the game's last picture holds.
 //   node scripts/web/run-page.mjs --script tests/apps/scripts/whole_loop.txt [--profile DIR] [--shot out.png]
-//        [--scene NAME --fps SECONDS [--taps "x,y,s ..."]] [--port N] [--verbose 1] [--timeout SECONDS] [--width W --height H]
+//        [--scene NAME --fps SECONDS [--taps "x,y,s ..."]] [--port N] [--dpr 2] [--verbose 1] [--timeout SECONDS] [--width W --height H]
 import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -47,7 +47,8 @@ const browser = await puppeteer.launch({
   args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
          '--autoplay-policy=no-user-gesture-required', `--window-size=${args.width || 1280},${args.height || 720}`],
   // A phone's screen: touches are touch events, as a finger's are.
-  defaultViewport: { width: Number(args.width || 1280), height: Number(args.height || 720), hasTouch: true, isMobile: true },
+  defaultViewport: { width: Number(args.width || 1280), height: Number(args.height || 720), hasTouch: true, isMobile: true,
+                    deviceScaleFactor: Number(args.dpr || 1) },
 });
 const result = { ok: false, lines: [], errors: [] };
 try {

@@ -53,6 +53,13 @@
     });
   }
 
+  // A tab put away or closed (a phone's usual way out) writes the saves back once more, in case
+  // a change came during the last write-back.
+  document.addEventListener('visibilitychange', function () {
+    if (document.visibilityState === 'hidden' && typeof FS !== 'undefined' && Module.calledRun) syncSaves();
+  });
+  window.addEventListener('pagehide', function () { if (typeof FS !== 'undefined' && Module.calledRun) syncSaves(); });
+
   function firstTouch() {
     var el = document.documentElement;
     var ask = el.requestFullscreen || el.webkitRequestFullscreen;
