@@ -67,7 +67,7 @@ try {
   const query = new URLSearchParams();
   if (scriptUrl) query.set('script', scriptUrl);
   if (args.scene) query.set('scene', args.scene);
-  query.set('screenshot', '/run/last.png');
+  query.set('screenshot', 'last.png');
   const began = Date.now();
   await page.goto(`http://127.0.0.1:${port}/?${query}`, { waitUntil: 'load' });
   if (args.fps) {

@@ -1,7 +1,7 @@
 // The page around the game: the canvas follows the window, the loading bar shows the download,
 // the first touch asks for full screen and lets sound play, the saves folder is mounted from
 // IndexedDB before the game starts, and the address's query becomes the game's command line
-// (?script=assets/scripts/x.txt&scene=Menu).
+// (?script=/tests/x.txt&scene=MenuTOLM&screenshot=last.png).
 (function () {
   'use strict';
   var canvas = document.getElementById('canvas');
@@ -29,11 +29,14 @@
   function argumentsFromQuery() {
     var args = [];
     var query = new URLSearchParams(window.location.search);
-    var allowed = { scene: '--scene', quality: '--quality', seed: '--seed', frames: '--frames',
-                    screenshot: '--screenshot' };
+    var allowed = { scene: '--scene', quality: '--quality', seed: '--seed', frames: '--frames' };
     query.forEach(function (value, key) {
       if (allowed[key]) { args.push(allowed[key], value); }
     });
+    // A screenshot is only ever a plain picture name in /run, so an address cannot make the game
+    // write over a file of the saves.
+    var shot = query.get('screenshot');
+    if (shot && /^[A-Za-z0-9_-]{1,64}\.png$/.test(shot)) args.push('--screenshot', '/run/' + shot);
     if (scriptAddress()) args.push('--script', scriptFile);
     args.push('--assets', '/assets');
     return args;
@@ -94,6 +97,7 @@
     canvas: canvas,
     arguments: argumentsFromQuery(),
     preRun: [function () {
+      FS.mkdirTree('/run');
       var address = scriptAddress();
       if (address) {
         addRunDependency('script');
@@ -101,7 +105,6 @@
           if (!r.ok) throw new Error('HTTP ' + r.status);
           return r.text();
         }).then(function (text) {
-          FS.mkdirTree('/run');
           FS.writeFile(scriptFile, text);
         }).catch(function (e) { console.error('script: ' + address + ': ' + e); })
           .finally(function () { removeRunDependency('script'); });
