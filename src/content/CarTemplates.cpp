@@ -8,6 +8,7 @@
 #include "content/CarLiveryParts.h"
 #include "content/CarModels.h"
 #include "content/CarTuning.h"
+#include "content/CarTyreSmoke.h"
 #include "content/NameTagContent.h"
 
 #include "core/CarCameraValue.h"
@@ -413,6 +414,7 @@ GameObject* BuildCar(Engine& engine, const CarModel& model, GameObject* parent) 
     AddLook(engine, model, visual, car.wheelModels, paint, seat);
     CarBodyBuilder::AddLamps(engine, root, b, model.body);
     CarBodyBuilder::AddEffects(engine, car, b, paint);
+    CarTyreSmoke::Add(car);
     engine.CreateObject(CarNameHolder::kWipersObjectName, visual);
     GameObject* tag = engine.CreateObject(kNameTagName, root);
     tag->transform().SetLocalPosition({0, b.bodySize.y + kTagHeight, 0});

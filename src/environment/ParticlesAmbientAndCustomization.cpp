@@ -23,9 +23,19 @@ void ParticlesAmbientAndCustomization::ApplyColor(const Color& colour) {
     Apply();
 }
 
+void ParticlesAmbientAndCustomization::SetGroundColour(const Color& ground, bool road) {
+    // Called every slipping step: only a change of ground is worth a new colour.
+    if (ground == originalColor && road == tyreSmoke_) return;
+    originalColor = ground;
+    tyreSmoke_ = road;
+    Apply();
+}
+
 void ParticlesAmbientAndCustomization::Apply() {
-    if (ParticleSystem* p = GetComponent<ParticleSystem>())
-        p->main.startColor = originalColor * SceneSunColor(engine()) * customizationColor;
+    if (ParticleSystem* p = GetComponent<ParticleSystem>()) {
+        const Color& livery = tyreSmoke_ ? customizationColor : Color::white;
+        p->main.startColor = originalColor * SceneSunColor(engine()) * livery;
+    }
 }
 
 }  // namespace smk

@@ -1,6 +1,7 @@
 #pragma once
 // An authored curve of a value over speed: keys in rising order, straight lines between them,
 // the end values held beyond the ends.
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -12,7 +13,7 @@ struct SpeedCurve {
     float Evaluate(float at) const {
         if (keys.empty()) return 1.0f;
         if (at <= keys.front().first) return keys.front().second;
-        for (size_t i = 1; i < keys.size(); ++i) {
+        for (std::size_t i = 1; i < keys.size(); ++i) {
             const auto& [x1, y1] = keys[i];
             if (at <= x1) {
                 const auto& [x0, y0] = keys[i - 1];

@@ -2,6 +2,7 @@
 
 #include "engine/render/ParticleSystem.h"
 #include "vehicle/IWheelDirtReceiver.h"
+#include "vehicle/IWheelParticleColour.h"
 #include "vehicle/VehicleSettings.h"
 #include "vehicle/WheelCollider.h"
 
@@ -19,7 +20,11 @@ void Step(std::vector<CarWheel>& wheels, const VehicleSettings& settings, IWheel
         if (ParticleSystem* ps = w.groundParticles.Get()) {
             if (slipping) {
                 ps->transform().SetPosition(w.collider->lastHit().point);
-                ps->main.startColor = settings.Ground(w.groundIndex).particleColor;
+                const GroundMaterialFrictions& ground = settings.Ground(w.groundIndex);
+                if (auto* colour = ps->GetComponent<IWheelParticleColour>())
+                    colour->SetGroundColour(ground.particleColor, ground.isRoad);
+                else
+                    ps->main.startColor = ground.particleColor;
                 if (!ps->isEmitting()) ps->Play();
             } else if (ps->isEmitting()) {
                 ps->Stop();

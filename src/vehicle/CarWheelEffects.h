@@ -1,6 +1,7 @@
 #pragma once
 // What a car's wheels throw up each physics step: a wheel whose total slip is above the slip
-// threshold of the ground entry under it has its ground particles on (in that ground's colour),
+// threshold of the ground entry under it has its ground particles on (in that ground's colour,
+// or handed to the effect's colour taker when it has one),
 // and on the off-road entry it also hands the step's length to the car's dirt receiver.
 #include <vector>
 

@@ -68,6 +68,36 @@ TEST(AmbientEffects, TyreSmokeIsTheAuthoredColourTimesTheSunTimesTheLivery) {
     ExpectColor(system->main.startColor, WeatherScene::Slot(2).SunColor * Color(0, 0, 1, 1));
 }
 
+TEST(AmbientEffects, AWheelsGroundDecidesWhetherItThrowsUpLiverySmokeOrPlainDust) {
+    WeatherScene s;
+    s.Manager(true, 0);
+    GameObject* smoke = s.engine.CreateObject("Smoke");
+    auto* system = smoke->AddComponent<ParticleSystem>();
+    auto* tint = smoke->AddComponent<ParticlesAmbientAndCustomization>();
+    s.engine.Step(1, weather_test::kFrame);
+    s.sun->color = Color(1, 0.5f, 0.5f, 1);  // after the first weather has set its sun
+    tint->ApplyColor(Color(0, 0, 1, 1));
+    const Color road(0.8f, 0.8f, 0.8f, 1), dirt(0.6f, 0.4f, 0.2f, 1);
+    struct Case {
+        Color ground;
+        bool isRoad;
+        Color want;
+    };
+    // A road's smoke wears the livery's colour, the dirt's dust only the sun's, whichever came before.
+    for (const Case& c : {Case{road, true, Color(0, 0, 0.4f, 1)}, Case{dirt, false, Color(0.6f, 0.2f, 0.1f, 1)},
+                          Case{road, true, Color(0, 0, 0.4f, 1)}}) {
+        tint->SetGroundColour(c.ground, c.isRoad);
+        ExpectColor(system->main.startColor, c.want);
+        EXPECT_EQ(tint->originalColor, c.ground);
+        EXPECT_EQ(tint->tintedByLivery(), c.isRoad);
+    }
+    tint->SetGroundColour(dirt, false);
+    tint->ApplyColor(Color(1, 0, 0, 1));  // a new livery keeps the dust its own colour
+    ExpectColor(system->main.startColor, Color(0.6f, 0.2f, 0.1f, 1));
+    tint->SetGroundColour(road, true);
+    ExpectColor(system->main.startColor, Color(0.8f, 0, 0, 1));
+}
+
 TEST(AmbientEffects, TyreSmokeSpeedAndDriftFactors) {
     struct Case {
         float speed, multiplier;
