@@ -7,7 +7,7 @@
 namespace smk::render_quality {
 
 namespace {
-// Low holds a drive at 60 frames a second on a CPU rasterizer with two threads at 1280x720
+// Low is the level meant to hold a drive at 60 frames a second on a CPU rasterizer with two threads at 1280x720
 // (docs/performance.md has the measured run): fewer pixels, one hard shadow tap from a small
 // map over a shorter reach, nearer cull distances, small far things dropped, the sun worked out
 // per vertex, no lamps on the ground, the picture stretched to the window by whole pixels, half
