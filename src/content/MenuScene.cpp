@@ -249,7 +249,7 @@ void BuildProfile(Builder& b, GameObject* panel) {
     b.Say(W::Label(e, panel, "CoinsLabel", {}, {W::kTopRight, {-40, -112}, {520, 40}}, W::kSmallSize,
                    TextAnchor::MiddleRight),
           Line::Coins);
-    Button* box = W::MakeButton(e, panel, "MisteryBoxMainIcon", "?", {W::kTopRight, {-40, -170}, {120, 120}},
+    Button* box = W::MakeButton(e, panel, "MisteryBoxMainIcon", "?", {W::kTopRight, {-40, -215}, {120, 120}},
                                 b.Call(&MainMenuManager::OpenMisteryBoxPanel));
     W::LabelOf(*box)->color = Color::black;
     m.MisteryBoxMainIcon = box->gameObject().GetComponent<Image>();
