@@ -8,16 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "content/MenuScene.h"
-#include "content/Scenes.h"
+#include "menu_session.h"
+
 #include "core/SavedStateKeys.h"
-#include "engine/core/Device.h"
-#include "engine/core/Engine.h"
-#include "engine/net/HttpClient.h"
 #include "engine/render/Camera.h"
-#include "engine/resources/Resources.h"
-#include "engine/script/ScriptRunner.h"
-#include "engine/store/SqliteSavedStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -26,57 +20,21 @@
 #include "menu/GameData.h"
 #include "menu/MainMenuManager.h"
 #include "menu/MenuCarStand.h"
-#include "settings/GameSettings.h"
 #include "settings/MenuPhrases.h"
 
 namespace smk {
 namespace {
 
 namespace Keys = SavedStateKeys;
-constexpr double kFrame = 1.0 / 60.0;
+using menu_session::kFrame;
+using menu_session::MenuSession;
+using menu_session::NameOf;
 
-class OfflineHttpClient final : public IHttpClient {
-public:
-    std::shared_ptr<HttpRequest> Get(const std::string& url) override {
-        auto r = std::make_shared<HttpRequest>(url);
-        r->Complete(HttpResponse{true, 0, {}, "no network"});
-        return r;
-    }
-};
-
-struct ShopSession {
-    Engine engine{EngineOptions{13, false}};
-    std::shared_ptr<SqliteSavedStore> store = std::make_shared<SqliteSavedStore>(":memory:", engine.log());
-    std::shared_ptr<HeadlessDevice> device = std::make_shared<HeadlessDevice>();
-    std::ostringstream out;
-    ScriptRunner runner{engine, out};
-    const std::string assets = std::string(SMK_SOURCE_DIR) + "/assets";
-
-    explicit ShopSession(const std::string& language = "English") {
-        engine.services().Set<ISavedStore>(store);
-        engine.services().Set<IHttpClient>(std::make_shared<OfflineHttpClient>());
-        engine.services().Set<IDevice>(device);
-        device->language = language;
-        Resources::Of(engine).SetAssetsRoot(assets);
-        engine.services().Set<GameSettings>(
-            std::make_shared<GameSettings>(GameSettings::LoadFiles({assets + "/settings.json"}, engine.log())));
-        GameData::Register(engine, assets + "/catalogue.json");
-        RegisterScenes(engine);
-        for (int index : {MainMenuManager::kSinglePlayerSceneIndex, MainMenuManager::kLobbySceneIndex})
-            if (!engine.scenes().FindByIndex(index))
-                engine.scenes().Register("Drive" + std::to_string(index), index, [](Engine&) {});
-        store->SetInt(Keys::kPlayerLevel, 1);
-    }
+struct ShopSession : MenuSession {
+    explicit ShopSession(const std::string& language = "English") : MenuSession({.seed = 13, .language = language}) {}
     CarSelectionMenu& Open() {
-        engine.scenes().LoadScene(MenuScene::kName);
-        engine.Step(2, kFrame);
+        MenuSession::Open();
         return *MainMenuManager::Instance->GetComponent<CarSelectionMenu>();
-    }
-    int Run(const std::string& script) { return runner.RunText(script); }
-    std::string TextOf(const std::string& name) const {
-        GameObject* g = engine.FindIncludingInactive(name);
-        Text* t = g ? g->GetComponentInChildren<Text>(true) : nullptr;
-        return t ? t->text : "<missing " + name + ">";
     }
     // Field `column` of line `line` of the shipped menu texts.
     std::string Phrase(int line, int column) const {
@@ -91,12 +49,6 @@ struct ShopSession {
         return field;
     }
 };
-
-template <class T>
-std::string NameOf(const Ref<T>& r) {
-    return r ? r->gameObject().name() : std::string("<unset>");
-}
-std::string NameOf(const Ref<GameObject>& r) { return r ? r->name() : std::string("<unset>"); }
 
 TEST(CarShopScene, EveryFieldOfTheShopPointsAtAWidgetNamedAfterIt) {
     ShopSession s;

@@ -8,86 +8,50 @@
 #include <string>
 #include <vector>
 
+#include "menu_session.h"
+
 #include "appearance/CarLiveryKeys.h"
 #include "appearance/CarLiverySelection.h"
 #include "appearance/SetMaterialsCubemap.h"
-#include "content/MenuScene.h"
-#include "content/Scenes.h"
-#include "core/SavedStateKeys.h"
-#include "engine/core/Device.h"
-#include "engine/core/Engine.h"
-#include "engine/net/HttpClient.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Projector.h"
 #include "engine/resources/Resources.h"
-#include "engine/script/ScriptRunner.h"
-#include "engine/store/SqliteSavedStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "menu/CarSelectionMenu.h"
 #include "menu/GameData.h"
 #include "menu/MainMenuManager.h"
-#include "settings/GameSettings.h"
 
 namespace smk {
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
+using menu_session::kFrame;
+using menu_session::MenuSession;
 
-class OfflineHttpClient final : public IHttpClient {
-public:
-    std::shared_ptr<HttpRequest> Get(const std::string& url) override {
-        auto r = std::make_shared<HttpRequest>(url);
-        r->Complete(HttpResponse{true, 0, {}, "no network"});
-        return r;
-    }
-};
-
-struct EditorSession {
-    Engine engine{EngineOptions{17, false}};
-    std::shared_ptr<SqliteSavedStore> store = std::make_shared<SqliteSavedStore>(":memory:", engine.log());
-    std::shared_ptr<HeadlessDevice> device = std::make_shared<HeadlessDevice>();
-    std::ostringstream out;
-    ScriptRunner runner{engine, out};
-    const std::string assets = std::string(SMK_SOURCE_DIR) + "/assets";
+struct EditorSession : MenuSession {
     std::shared_ptr<GameData> data;
 
-    EditorSession() {
-        engine.services().Set<ISavedStore>(store);
-        engine.services().Set<IHttpClient>(std::make_shared<OfflineHttpClient>());
-        engine.services().Set<IDevice>(device);
-        device->language = "English";
-        Resources::Of(engine).SetAssetsRoot(assets);
-        engine.services().Set<GameSettings>(
-            std::make_shared<GameSettings>(GameSettings::LoadFiles({assets + "/settings.json"}, engine.log())));
-        GameData::Register(engine, assets + "/catalogue.json");
-        RegisterScenes(engine);
-        for (int index : {MainMenuManager::kSinglePlayerSceneIndex, MainMenuManager::kLobbySceneIndex})
-            if (!engine.scenes().FindByIndex(index))
-                engine.scenes().Register("Drive" + std::to_string(index), index, [](Engine&) {});
-        store->SetInt(SavedStateKeys::kPlayerLevel, 1);
+    EditorSession() : MenuSession({.seed = 17}) {
         data = Resources::Of(engine).LoadData<GameData>(GameData::kResourcePath);
     }
     CarLiverySelection& Open() {
-        engine.scenes().LoadScene(MenuScene::kName);
-        engine.Step(2, kFrame);
+        MenuSession::Open();
         EXPECT_EQ(Run("step 2s\nclick CustomizeButton\nstep 1s\n"), 0) << out.str();
         return *MainMenuManager::Instance->GetComponent<CarLiverySelection>();
     }
-    int Run(const std::string& script) { return runner.RunText(script); }
     CarSelectionMenu& Shop() { return *MainMenuManager::Instance->GetComponent<CarSelectionMenu>(); }
     SetMaterialsCubemap& Paint() {
         return *Shop().GetSelectedCar()->GetComponentInChildren<SetMaterialsCubemap>(true);
     }
     // The stand car's body paint (the first material with flakes) and main glass.
-    Material* Find(const std::string& property, bool mainGlass = false) {
+    Material* FindMaterial(const std::string& property, bool mainGlass = false) {
         for (MeshRenderer* r : Paint().getMeshRenders())
             for (const auto& m : r->materials())
                 if (m->HasProperty(property) && (!mainGlass || m->GetFloat("_isMainGlass") == 1.0f)) return m.get();
         return nullptr;
     }
-    Material& Body() { return *Find("_FlakeTex"); }
-    Material& Glass() { return *Find("_isMainGlass", true); }
+    Material& Body() { return *FindMaterial("_FlakeTex"); }
+    Material& Glass() { return *FindMaterial("_isMainGlass", true); }
     // Every value of every paintable material of the stand car, as text.
     std::string LookOfTheCar() {
         std::ostringstream o;

@@ -5,89 +5,34 @@
 
 #include <sstream>
 
+#include "menu_session.h"
+
 #include "camera/CarViewOrbit.h"
 #include "camera/MenuCameraPositions.h"
-#include "content/MenuScene.h"
-#include "content/Scenes.h"
 #include "core/SavedStateKeys.h"
-#include "engine/core/Device.h"
-#include "engine/core/Engine.h"
-#include "engine/net/HttpClient.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/resources/Resources.h"
-#include "engine/script/ScriptRunner.h"
-#include "engine/store/SqliteSavedStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "menu/GameData.h"
 #include "menu/MainMenuManager.h"
 #include "menu/MenuCarStand.h"
-#include "settings/GameSettings.h"
 
 namespace smk {
 namespace {
 
 namespace Keys = SavedStateKeys;
-constexpr double kFrame = 1.0 / 60.0;
 
-// Answers the connectivity test at once, as a device with or without network would.
-class InstantHttpClient final : public IHttpClient {
-public:
-    bool online = false;
-    std::shared_ptr<HttpRequest> Get(const std::string& url) override {
-        auto r = std::make_shared<HttpRequest>(url);
-        r->Complete(online ? HttpResponse{false, 200, "success", {}} : HttpResponse{true, 0, {}, "no network"});
-        return r;
-    }
+using menu_session::kFrame;
+using menu_session::NameOf;
+
+// A first start: nothing saved at all, not even the player's level.
+struct MenuSession : menu_session::MenuSession {
+    MenuSession() : menu_session::MenuSession({.seed = 11, .playerLevel = std::nullopt}) {}
 };
-
-struct MenuSession {
-    Engine engine{EngineOptions{11, false}};
-    std::shared_ptr<SqliteSavedStore> store;
-    std::shared_ptr<InstantHttpClient> http = std::make_shared<InstantHttpClient>();
-    std::shared_ptr<HeadlessDevice> device = std::make_shared<HeadlessDevice>();
-    std::ostringstream out;
-    ScriptRunner runner{engine, out};
-
-    MenuSession() {
-        store = std::make_shared<SqliteSavedStore>(":memory:", engine.log());
-        engine.services().Set<ISavedStore>(store);
-        engine.services().Set<IHttpClient>(http);
-        engine.services().Set<IDevice>(device);
-        device->language = "English";
-        const std::string assets = std::string(SMK_SOURCE_DIR) + "/assets";
-        Resources::Of(engine).SetAssetsRoot(assets);
-        engine.services().Set<GameSettings>(
-            std::make_shared<GameSettings>(GameSettings::LoadFiles({assets + "/settings.json"}, engine.log())));
-        GameData::Register(engine, assets + "/catalogue.json");
-        RegisterScenes(engine);
-        // The drives come from their own builders; an empty stand-in keeps the menu's exits testable.
-        for (int index : {MainMenuManager::kSinglePlayerSceneIndex, MainMenuManager::kLobbySceneIndex})
-            if (!engine.scenes().FindByIndex(index))
-                engine.scenes().Register("Drive" + std::to_string(index), index, [](Engine&) {});
-    }
-    MainMenuManager& Open() {
-        engine.scenes().LoadScene(MenuScene::kName);
-        engine.Step(2, kFrame);
-        return *MainMenuManager::Instance;
-    }
-    int Run(const std::string& script) { return runner.RunText(script); }
-    GameObject* Find(const std::string& name) const { return engine.FindIncludingInactive(name); }
-    std::string TextOf(const std::string& name) const {
-        GameObject* g = Find(name);
-        Text* t = g ? g->GetComponentInChildren<Text>(true) : nullptr;
-        return t ? t->text : "<missing " + name + ">";
-    }
-};
-
-template <class T>
-std::string NameOf(const Ref<T>& r) {
-    return r ? r->gameObject().name() : std::string("<unset>");
-}
-std::string NameOf(const Ref<GameObject>& r) { return r ? r->name() : std::string("<unset>"); }
 
 TEST(MenuScene, EveryFieldOfTheMenuPointsAtAnObjectNamedAfterIt) {
     MenuSession s;

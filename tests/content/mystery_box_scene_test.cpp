@@ -10,65 +10,29 @@
 #include <sstream>
 #include <string>
 
-#include "content/MenuScene.h"
-#include "content/Scenes.h"
+#include "menu_session.h"
+
 #include "core/SavedStateKeys.h"
-#include "engine/core/Device.h"
-#include "engine/core/Engine.h"
-#include "engine/net/HttpClient.h"
 #include "engine/render/Animator.h"
 #include "engine/resources/Resources.h"
-#include "engine/script/ScriptRunner.h"
-#include "engine/store/SqliteSavedStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "menu/GameData.h"
 #include "menu/MainMenuManager.h"
-#include "settings/GameSettings.h"
 
 namespace smk {
 namespace {
 
 namespace Keys = SavedStateKeys;
-constexpr double kFrame = 1.0 / 60.0;
+using menu_session::kFrame;
+using menu_session::MenuSession;
 using Kind = MisteryBoxContentType;
 
-class OfflineHttpClient final : public IHttpClient {
-public:
-    std::shared_ptr<HttpRequest> Get(const std::string& url) override {
-        auto r = std::make_shared<HttpRequest>(url);
-        r->Complete(HttpResponse{true, 0, {}, "no network"});
-        return r;
-    }
-};
-
-struct BoxSession {
-    Engine engine{EngineOptions{27, false}};
-    std::shared_ptr<SqliteSavedStore> store = std::make_shared<SqliteSavedStore>(":memory:", engine.log());
-    std::ostringstream out;
-    ScriptRunner runner{engine, out};
-    const std::string assets = std::string(SMK_SOURCE_DIR) + "/assets";
-
-    explicit BoxSession(int boxes, int coins = 10000) {
-        engine.services().Set<ISavedStore>(store);
-        engine.services().Set<IHttpClient>(std::make_shared<OfflineHttpClient>());
-        engine.services().Set<IDevice>(std::make_shared<HeadlessDevice>());
-        Resources::Of(engine).SetAssetsRoot(assets);
-        engine.services().Set<GameSettings>(
-            std::make_shared<GameSettings>(GameSettings::LoadFiles({assets + "/settings.json"}, engine.log())));
-        GameData::Register(engine, assets + "/catalogue.json");
-        RegisterScenes(engine);
-        for (int index : {MainMenuManager::kSinglePlayerSceneIndex, MainMenuManager::kLobbySceneIndex})
-            if (!engine.scenes().FindByIndex(index))
-                engine.scenes().Register("Drive" + std::to_string(index), index, [](Engine&) {});
-        store->SetInt(Keys::kPlayerLevel, 1);
+// A player at level 1 with the given boxes and coins; the device's language is left to the locale.
+struct BoxSession : MenuSession {
+    explicit BoxSession(int boxes, int coins = 10000) : MenuSession({.seed = 27, .language = ""}) {
         store->SetInt(Keys::kCoins, coins);
         store->SetInt(Keys::kMisteryBox, boxes);
-    }
-    MainMenuManager& Open() {
-        engine.scenes().LoadScene(MenuScene::kName);
-        engine.Step(2, kFrame);
-        return *MainMenuManager::Instance;
     }
     // A table of one entry, so a test knows what the box holds.
     MainMenuManager& OpenWith(MisteryBoxContent only) {
@@ -76,11 +40,6 @@ struct BoxSession {
         only.ContentModel = m.MisteryBoxContents.front().ContentModel;
         m.MisteryBoxContents = {std::move(only)};
         return m;
-    }
-    void Seconds(double s) { engine.StepSeconds(s, kFrame); }
-    bool Active(const std::string& name) const {
-        GameObject* g = engine.FindIncludingInactive(name);
-        return g && g->activeInHierarchy();
     }
     int Saved(std::string_view key) const { return store->GetInt(key, -1); }
 };
