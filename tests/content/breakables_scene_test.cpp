@@ -7,17 +7,14 @@
 #include <memory>
 #include <string>
 
+#include "drive_session.h"
+
 #include "content/BreakableBatch.h"
-#include "content/DrivingScene.h"
-#include "content/Scenes.h"
 #include "core/SavedStateKeys.h"
-#include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/resources/Resources.h"
-#include "engine/store/SqliteSavedStore.h"
-#include "menu/GameData.h"
 #include "stunts/CollectibleReward.h"
 #include "stunts/FracturableObject.h"
 #include "stunts/FractureObject.h"
@@ -29,23 +26,11 @@
 namespace smk {
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
+using drive_session::kFrame;
 using Break = FracturableObject::breakType;
 
-struct Drive {
-    Engine engine{EngineOptions{5, false}};
-    std::shared_ptr<SqliteSavedStore> store = std::make_shared<SqliteSavedStore>(":memory:", engine.log());
-
-    Drive() {
-        const std::string assets = std::string(SMK_SOURCE_DIR) + "/assets";
-        Resources::Of(engine).SetAssetsRoot(assets);
-        engine.services().Set<ISavedStore>(store);
-        GameData::Register(engine, assets + "/catalogue.json");
-        RegisterScenes(engine);
-        engine.scenes().LoadScene(scenes::kFreeRoamIndex);
-        engine.Frame(kFrame);
-        engine.StepSeconds(3.0, kFrame);
-    }
+struct Drive : drive_session::DriveSession {
+    Drive() { LoadFreeRoam(3.0); }
     FracturableObject* Prop(const std::string& name) {
         GameObject* g = engine.FindIncludingInactive(name);
         return g ? g->GetComponent<FracturableObject>() : nullptr;

@@ -3,17 +3,15 @@
 // before the drive, and the drive's repair of all cars cleans and mends them and stores them clean.
 #include <gtest/gtest.h>
 
+#include "drive_session.h"
+
 #include "appearance/CarDamageAndContact.h"
 #include "appearance/VehicleDirtManager.h"
-#include "content/DrivingScene.h"
-#include "content/Scenes.h"
 #include "core/CarNameHolder.h"
 #include "core/GameplaySceneManager.h"
 #include "core/SavedStateKeys.h"
-#include "engine/core/Engine.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/resources/Resources.h"
-#include "engine/store/SqliteSavedStore.h"
 #include "menu/GameData.h"
 #include "vehicle/CarController.h"
 #include "vehicle/VehicleRegistry.h"
@@ -22,30 +20,20 @@ namespace smk {
 namespace {
 
 namespace keys = SavedStateKeys;
-constexpr double kFrame = 1.0 / 60.0;
+using drive_session::kFrame;
 
-struct Drive {
-    Engine engine{EngineOptions{5, false}};
-    std::shared_ptr<SqliteSavedStore> store = std::make_shared<SqliteSavedStore>(":memory:", engine.log());
+struct Drive : drive_session::DriveSession {
     std::string carName;
 
     explicit Drive(float storedDirt) {
-        const std::string assets = std::string(SMK_SOURCE_DIR) + "/assets";
-        Resources::Of(engine).SetAssetsRoot(assets);
-        engine.services().Set<ISavedStore>(store);
-        GameData::Register(engine, assets + "/catalogue.json");
-        RegisterScenes(engine);
         carName = Resources::Of(engine).LoadData<GameData>(GameData::kResourcePath)->CarList.front().CarName;
         store->SetFloat(keys::CarKey(carName, keys::kDirtySuffix), storedDirt);
     }
     // Loads the drive and runs it until the player's car is out and dressed.
     GameplaySceneManager& Load() {
-        engine.scenes().LoadScene(scenes::kFreeRoamIndex);
-        engine.Frame(kFrame);
-        engine.StepSeconds(1.0, kFrame);
+        LoadFreeRoam(1.0);
         return *GameplaySceneManager::Instance;
     }
-    CarController* Car() { return VehicleRegistry::Of(engine).playerVehicle(); }
     VehicleDirtManager* Dirt() { return Car() ? Car()->GetComponent<VehicleDirtManager>() : nullptr; }
     float Stored() const { return store->GetFloat(keys::CarKey(carName, keys::kDirtySuffix), -1.0f); }
 };

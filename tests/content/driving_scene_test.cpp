@@ -3,14 +3,14 @@
 
 #include <cmath>
 
+#include "drive_session.h"
+
 #include "content/DrivingScene.h"
 #include "content/Scenes.h"
 #include "core/GameplaySceneManager.h"
 #include "core/SavedStateKeys.h"
 #include "engine/audio/AudioListener.h"
-#include "engine/core/Engine.h"
 #include "engine/resources/Resources.h"
-#include "engine/store/SqliteSavedStore.h"
 #include "menu/GameData.h"
 #include "vehicle/CarController.h"
 #include "vehicle/TouchInputRecord.h"
@@ -21,25 +21,13 @@ namespace smk {
 namespace {
 
 namespace keys = SavedStateKeys;
-constexpr double kFrame = 1.0 / 60.0;
+using drive_session::kFrame;
 
-struct Drive {
-    Engine engine{EngineOptions{5, false}};
-    std::shared_ptr<SqliteSavedStore> store = std::make_shared<SqliteSavedStore>(":memory:", engine.log());
-
-    Drive() {
-        const std::string assets = std::string(SMK_SOURCE_DIR) + "/assets";
-        Resources::Of(engine).SetAssetsRoot(assets);
-        engine.services().Set<ISavedStore>(store);
-        GameData::Register(engine, assets + "/catalogue.json");
-        RegisterScenes(engine);
-    }
+struct Drive : drive_session::DriveSession {
     GameplaySceneManager& Load() {
-        engine.scenes().LoadScene(scenes::kFreeRoamIndex);
-        engine.Frame(kFrame);
+        LoadFreeRoam();
         return *GameplaySceneManager::Instance;
     }
-    CarController* Car() { return VehicleRegistry::Of(engine).playerVehicle(); }
     GameData& Data() { return *Resources::Of(engine).LoadData<GameData>(GameData::kResourcePath); }
 };
 

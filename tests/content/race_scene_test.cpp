@@ -8,19 +8,17 @@
 #include <memory>
 #include <string>
 
-#include "content/DrivingScene.h"
+#include "drive_session.h"
+
 #include "content/RaceContent.h"
 #include "content/Scenes.h"
 #include "content/map/MapBuilder.h"
 #include "core/GameplaySceneManager.h"
 #include "core/SavedStateKeys.h"
-#include "engine/core/Engine.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/resources/Resources.h"
-#include "engine/store/SqliteSavedStore.h"
 #include "hud/RaceHud.h"
-#include "menu/GameData.h"
 #include "stunts/EventManager.h"
 #include "stunts/StartEventTrigger.h"
 #include "stunts/StuntManager.h"
@@ -32,23 +30,13 @@
 namespace smk {
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
+using drive_session::kFrame;
 using Phase = EventManager::Phase;
 
-struct Drive {
-    Engine engine{EngineOptions{5, false}};
-    std::shared_ptr<SqliteSavedStore> store = std::make_shared<SqliteSavedStore>(":memory:", engine.log());
-    const std::string assets = std::string(SMK_SOURCE_DIR) + "/assets";
-
+struct Drive : drive_session::DriveSession {
     explicit Drive(int language = 0) {
-        Resources::Of(engine).SetAssetsRoot(assets);
-        engine.services().Set<ISavedStore>(store);
         store->SetInt(SavedStateKeys::kLanguage, language);
-        GameData::Register(engine, assets + "/catalogue.json");
-        RegisterScenes(engine);
-        engine.scenes().LoadScene(scenes::kFreeRoamIndex);
-        engine.Frame(kFrame);
-        engine.StepSeconds(1.0, kFrame);
+        LoadFreeRoam(1.0);
     }
     EventManager& Race(const char* name) {
         return *engine.FindIncludingInactive(name)->GetComponent<EventManager>();

@@ -5,15 +5,13 @@
 #include <array>
 #include <cmath>
 
-#include "content/DrivingScene.h"
-#include "content/Scenes.h"
+#include "drive_session.h"
+
 #include "core/GameplaySceneManager.h"
 #include "core/SavedStateKeys.h"
-#include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Animator.h"
 #include "engine/resources/Resources.h"
-#include "engine/store/SqliteSavedStore.h"
 #include "engine/ui/Text.h"
 #include "menu/GameData.h"
 #include "stunts/HitPoint.h"
@@ -27,26 +25,15 @@ namespace smk {
 namespace {
 
 namespace keys = SavedStateKeys;
-constexpr double kFrame = 1.0 / 60.0;
+using drive_session::kFrame;
 constexpr int kStartCoins = 10000;
 
-struct Drive {
-    Engine engine{EngineOptions{5, false}};
-    std::shared_ptr<SqliteSavedStore> store = std::make_shared<SqliteSavedStore>(":memory:", engine.log());
-
+struct Drive : drive_session::DriveSession {
     Drive() {
-        const std::string assets = std::string(SMK_SOURCE_DIR) + "/assets";
-        Resources::Of(engine).SetAssetsRoot(assets);
-        engine.services().Set<ISavedStore>(store);
-        GameData::Register(engine, assets + "/catalogue.json");
-        RegisterScenes(engine);
         store->SetInt(keys::kCoins, kStartCoins);
-        engine.scenes().LoadScene(scenes::kFreeRoamIndex);
-        engine.Frame(kFrame);
+        LoadFreeRoam();
     }
     StuntManager& Stunts() { return *StuntManager::Of(engine); }
-    CarController* Car() { return VehicleRegistry::Of(engine).playerVehicle(); }
-    void Seconds(double s) { engine.StepSeconds(s, kFrame); }
 };
 
 TEST(StuntScene, ThePanelStartsHiddenWithTheBalanceShownAndEveryState) {

@@ -4,45 +4,29 @@
 
 #include <cstdio>
 
+#include "drive_session.h"
+
 #include "ai/CarAI.h"
 #include "ai/PoliceAI.h"
 #include "ai/TrafficManager.h"
 #include "ai/TrafficSystem.h"
 #include "ai/VehiclePhysics.h"
 #include "ai/Waypoint.h"
-#include "content/DrivingScene.h"
-#include "content/Scenes.h"
-#include "engine/core/Engine.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/resources/Resources.h"
-#include "engine/store/SqliteSavedStore.h"
 #include "hud/MiniMapFollowPlayer.h"
 #include "hud/MiniMapManager.h"
-#include "menu/GameData.h"
 #include "vehicle/CarController.h"
 #include "vehicle/VehicleRegistry.h"
 
 namespace smk {
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
+using drive_session::kFrame;
 
-struct Drive {
-    Engine engine{EngineOptions{5, false}};
-    std::shared_ptr<SqliteSavedStore> store = std::make_shared<SqliteSavedStore>(":memory:", engine.log());
-
-    Drive() {
-        const std::string assets = std::string(SMK_SOURCE_DIR) + "/assets";
-        Resources::Of(engine).SetAssetsRoot(assets);
-        engine.services().Set<ISavedStore>(store);
-        GameData::Register(engine, assets + "/catalogue.json");
-        RegisterScenes(engine);
-        engine.scenes().LoadScene(scenes::kFreeRoamIndex);
-        engine.Frame(kFrame);
-    }
+struct Drive : drive_session::DriveSession {
+    Drive() { LoadFreeRoam(); }
     TrafficManager& Manager() { return *TrafficSystem::Instance->manager; }
-    CarController* Car() { return VehicleRegistry::Of(engine).playerVehicle(); }
-    void Seconds(double s) { engine.StepSeconds(s, kFrame); }
 };
 
 TEST(TrafficScene, TenTrafficAndThreePoliceCarsDriveTheLanesNearThePlayer) {

@@ -6,16 +6,13 @@
 #include <memory>
 #include <string>
 
+#include "drive_session.h"
+
 #include "../core/vehicle_setup_scene.h"
-#include "content/DrivingScene.h"
-#include "content/Scenes.h"
 #include "core/GameplaySceneManager.h"
-#include "engine/core/Engine.h"
 #include "engine/net/rooms/NetworkView.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/resources/Resources.h"
-#include "engine/store/SqliteSavedStore.h"
-#include "menu/GameData.h"
 #include "ai/PoliceAI.h"
 #include "ai/TrafficManager.h"
 #include "stunts/NearMissManager.h"
@@ -33,24 +30,11 @@
 namespace smk {
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
+using drive_session::kFrame;
 
-struct Drive {
-    Engine engine{EngineOptions{5, false}};
-    std::shared_ptr<SqliteSavedStore> store = std::make_shared<SqliteSavedStore>(":memory:", engine.log());
-
-    Drive() {
-        const std::string assets = std::string(SMK_SOURCE_DIR) + "/assets";
-        Resources::Of(engine).SetAssetsRoot(assets);
-        engine.services().Set<ISavedStore>(store);
-        GameData::Register(engine, assets + "/catalogue.json");
-        RegisterScenes(engine);
-        engine.scenes().LoadScene(scenes::kFreeRoamIndex);
-        engine.Frame(kFrame);
-        engine.StepSeconds(1.0, kFrame);
-    }
+struct Drive : drive_session::DriveSession {
+    Drive() { LoadFreeRoam(1.0); }
     GameplaySceneManager& Scene() { return *GameplaySceneManager::Instance; }
-    CarController* Car() { return VehicleRegistry::Of(engine).playerVehicle(); }
     void Drop(CarController* car, float y) {
         Rigidbody& body = *car->rigidbody();
         body.SetPosition({body.position().x, y, body.position().z});
