@@ -88,7 +88,7 @@ TEST(WorldChallenges, FallingBelowTheMapRespawnsOnceOntoASpawnPoint) {
 
 TEST(WorldChallenges, AnotherPlayersCarBelowTheMapDoesNotRespawnTheLocalPlayer) {
     Drive d;
-    d.engine.services().Set<IRoomClient>(std::make_shared<setup_test::FakeRooms>());
+    d.engine.services().Set<IRoomClient>(std::make_shared<test::JoinedRoomClient>());
     d.Scene().IsMultiplayerEnabled = true;
     // The guard as it sits on a car of another player in the room: its view is not ours.
     GameObject* theirs = d.engine.CreateObject("TheirCar");

@@ -132,7 +132,7 @@ TEST(SetupBehaviour, TheInDriveSwitchAppliesNowAndStoresNothing) {
 
 TEST(SetupBehaviour, AnotherPlayersCarOnlineNeverChangesTheTableOrTheIcon) {
     Scene s;
-    s.engine.services().Set<IRoomClient>(std::make_shared<FakeRooms>());
+    s.engine.services().Set<IRoomClient>(std::make_shared<test::JoinedRoomClient>());
     s.store->SetInt(SavedStateKeys::CarKey("Nimbus", SavedStateKeys::kGripSuffix), SavedStateKeys::kGripModeGrip);
     FakeSceneManager* manager = s.Manager(true);
     const float before = Road(s).sidewaysStiffness;

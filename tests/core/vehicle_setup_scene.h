@@ -1,17 +1,16 @@
 #pragma once
 // A scene for the player car's setup components: a car of the vehicle package on flat asphalt with
-// the game's car components, a saved store in memory, and stand-ins for the driving scene's
-// manager and the room service.
+// the game's car components, a saved store in memory, and a stand-in for the driving scene's
+// manager (the room service's is test::JoinedRoomClient).
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "../multiplayer/FakeRoomClient.h"
 #include "core/CarNameHolder.h"
 #include "core/IDrivingSceneManager.h"
 #include "core/SetupBehaviour.h"
 #include "engine/core/Engine.h"
-#include "engine/net/rooms/IRoomClient.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsMesh.h"
 #include "engine/store/MemorySavedStore.h"
@@ -36,65 +35,6 @@ public:
         gripIndex = i;
         ++gripCalls;
     }
-};
-
-// A room with the local player as actor 1; nothing is sent anywhere.
-class FakeRooms : public IRoomClient {
-public:
-    bool Connect(const RoomConnectSettings&) override { return false; }
-    bool ConnectUsingSettings() override { return false; }
-    void Disconnect() override {}
-    bool IsConnected() const override { return true; }
-    void SetNickname(const std::string& n) override { nick_ = n; }
-    const std::string& Nickname() const override { return nick_; }
-    bool SetLocalPlayerProperties(const Properties& changes) override {
-        for (const auto& [k, v] : changes) props_[k] = v;
-        return true;
-    }
-    const Properties& LocalPlayerProperties() const override { return props_; }
-    bool JoinLobby(const RoomFilter&) override { return false; }
-    bool JoinRandomRoom(const RoomFilter&) override { return false; }
-    bool JoinRandomOrCreateRoom(const RoomFilter&, const std::string&, const RoomOptions&) override { return false; }
-    bool ReconnectAndRejoin() override { return false; }
-    bool RejoinRoom() override { return false; }
-    bool SetRoomCustomProperties(const Properties&) override { return false; }
-    bool SetExpectedUsers(const std::vector<std::string>&) override { return false; }
-    Properties props_;
-    bool JoinLobby() override { return false; }
-    bool LeaveLobby() override { return false; }
-    bool InLobby() const override { return false; }
-    const std::vector<RoomInfo>& RoomList() const override { return rooms_; }
-    bool CreateRoom(const std::string&, const RoomOptions&) override { return false; }
-    bool JoinRoom(const std::string&) override { return false; }
-    bool JoinOrCreateRoom(const std::string&, const RoomOptions&) override { return false; }
-    bool LeaveRoom() override { return false; }
-    bool InRoom() const override { return true; }
-    const RoomInfo* CurrentRoom() const override { return &room_; }
-    std::vector<RoomPlayer> Players() const override { return {}; }
-    std::optional<RoomPlayer> FindPlayer(int) const override { return std::nullopt; }
-    int LocalActorNumber() const override { return 1; }
-    int MasterActorNumber() const override { return 1; }
-    bool SetRoomOpen(bool) override { return false; }
-    bool SetRoomVisible(bool) override { return false; }
-    bool KickPlayer(int, bool) override { return false; }
-    std::optional<uint32_t> ServerTimeMs() const override { return std::nullopt; }
-    bool LoadSceneForRoom(const std::string&) override { return false; }
-    void SetMessageQueueRunning(bool) override {}
-    bool IsMessageQueueRunning() const override { return true; }
-    std::optional<NetworkObjectInfo> Instantiate(const std::string&, const Vector3&, const Quaternion&, int) override {
-        return std::nullopt;
-    }
-    bool Destroy(int) override { return false; }
-    std::optional<NetworkObjectInfo> FindObject(int) const override { return std::nullopt; }
-    std::vector<NetworkObjectInfo> Objects() const override { return {}; }
-    bool SendRpc(int, const std::string&, RpcTarget, std::vector<RpcValue>) override { return false; }
-    bool SendState(int, std::span<const uint8_t>) override { return false; }
-    void Pump() override {}
-
-private:
-    std::string nick_;
-    std::vector<RoomInfo> rooms_;
-    RoomInfo room_;
 };
 
 inline std::shared_ptr<PhysicsMesh> FlatQuad(float half) {

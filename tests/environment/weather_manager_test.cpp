@@ -137,7 +137,7 @@ TEST(WeatherManager, OnlineOnlyTheMasterSendsOneBufferedCall) {
     for (bool master : {true, false}) {
         WeatherScene s(true);
         s.store->SetInt(keys::kWeather, 4);
-        s.rooms->master = master ? 1 : 2;
+        s.rooms->masterActor = master ? 1 : 2;
         WeatherManager* m = s.Manager();
         s.Frames(3);
         EXPECT_EQ(m->weatherIndex, 4) << "the stored slot is read";
@@ -156,8 +156,8 @@ TEST(WeatherManager, OnlineOnlyTheMasterSendsOneBufferedCall) {
 TEST(WeatherManager, APlayerWhoJoinsLaterShowsTheMastersWeatherAndNoOneElses) {
     WeatherScene s(true);
     s.store->SetInt(keys::kWeather, 0);
-    s.rooms->local = 3;
-    s.rooms->master = 1;
+    s.rooms->localActor = 3;
+    s.rooms->masterActor = 1;
     WeatherManager* m = s.Manager();
     s.Frames(2);
     s.view->Deliver({7, WeatherManager::kSetupWeatherRpc, {RpcValue{int32_t{5}}}, 2});

@@ -3,13 +3,12 @@
 // materials, a saved store in memory and, for online drives, a room stand-in whose master and
 // sent calls the test sets and reads.
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "../multiplayer/FakeRoomClient.h"
 #include "core/SavedStateKeys.h"
 #include "engine/core/Engine.h"
-#include "engine/net/rooms/IRoomClient.h"
 #include "engine/net/rooms/NetworkView.h"
 #include "engine/render/Light.h"
 #include "engine/render/ReflectionProbe.h"
@@ -23,81 +22,10 @@ namespace smk::weather_test {
 
 constexpr double kFrame = 0.02;
 
-struct SentCall {
-    int viewId;
-    std::string method;
-    RpcTarget target;
-    std::vector<RpcValue> params;
-};
-
-// A room where the local player is actor `local` and the master is actor `master`.
-class Rooms : public IRoomClient {
-public:
-    int local = 1, master = 1;
-    std::vector<SentCall> sent;
-    bool Connect(const RoomConnectSettings&) override { return false; }
-    bool ConnectUsingSettings() override { return false; }
-    void Disconnect() override {}
-    bool IsConnected() const override { return true; }
-    void SetNickname(const std::string& n) override { nick_ = n; }
-    const std::string& Nickname() const override { return nick_; }
-    bool SetLocalPlayerProperties(const Properties& changes) override {
-        for (const auto& [k, v] : changes) props_[k] = v;
-        return true;
-    }
-    const Properties& LocalPlayerProperties() const override { return props_; }
-    bool JoinLobby(const RoomFilter&) override { return false; }
-    bool JoinRandomRoom(const RoomFilter&) override { return false; }
-    bool JoinRandomOrCreateRoom(const RoomFilter&, const std::string&, const RoomOptions&) override { return false; }
-    bool ReconnectAndRejoin() override { return false; }
-    bool RejoinRoom() override { return false; }
-    bool SetRoomCustomProperties(const Properties&) override { return false; }
-    bool SetExpectedUsers(const std::vector<std::string>&) override { return false; }
-    Properties props_;
-    bool JoinLobby() override { return false; }
-    bool LeaveLobby() override { return false; }
-    bool InLobby() const override { return false; }
-    const std::vector<RoomInfo>& RoomList() const override { return list_; }
-    bool CreateRoom(const std::string&, const RoomOptions&) override { return false; }
-    bool JoinRoom(const std::string&) override { return false; }
-    bool JoinOrCreateRoom(const std::string&, const RoomOptions&) override { return false; }
-    bool LeaveRoom() override { return false; }
-    bool InRoom() const override { return true; }
-    const RoomInfo* CurrentRoom() const override { return &room_; }
-    std::vector<RoomPlayer> Players() const override { return {}; }
-    std::optional<RoomPlayer> FindPlayer(int) const override { return std::nullopt; }
-    int LocalActorNumber() const override { return local; }
-    int MasterActorNumber() const override { return master; }
-    bool SetRoomOpen(bool) override { return false; }
-    bool SetRoomVisible(bool) override { return false; }
-    bool KickPlayer(int, bool) override { return false; }
-    bool LoadSceneForRoom(const std::string&) override { return false; }
-    void SetMessageQueueRunning(bool) override {}
-    bool IsMessageQueueRunning() const override { return true; }
-    std::optional<NetworkObjectInfo> Instantiate(const std::string&, const Vector3&, const Quaternion&, int) override {
-        return std::nullopt;
-    }
-    bool Destroy(int) override { return false; }
-    std::optional<NetworkObjectInfo> FindObject(int) const override { return std::nullopt; }
-    std::vector<NetworkObjectInfo> Objects() const override { return {}; }
-    bool SendRpc(int viewId, const std::string& method, RpcTarget target, std::vector<RpcValue> params) override {
-        sent.push_back({viewId, method, target, std::move(params)});
-        return true;
-    }
-    std::optional<uint32_t> ServerTimeMs() const override { return std::nullopt; }
-    bool SendState(int, std::span<const uint8_t>) override { return false; }
-    void Pump() override {}
-
-private:
-    std::string nick_;
-    std::vector<RoomInfo> list_;
-    RoomInfo room_;
-};
-
 struct WeatherScene {
     Engine engine{EngineOptions{3, false}};
     std::shared_ptr<MemorySavedStore> store = std::make_shared<MemorySavedStore>();
-    std::shared_ptr<Rooms> rooms;
+    std::shared_ptr<test::JoinedRoomClient> rooms;
     Light* sun = nullptr;
     ReflectionProbe* probe = nullptr;
     NetworkView* view = nullptr;
@@ -106,7 +34,7 @@ struct WeatherScene {
         engine.services().Set<ISavedStore>(store);
         store->SetBool(SavedStateKeys::kInternetConnectionActive, online);
         if (online) {
-            rooms = std::make_shared<Rooms>();
+            rooms = std::make_shared<test::JoinedRoomClient>();
             engine.services().Set<IRoomClient>(rooms);
         }
         for (int i = 0; i < 6; ++i)

@@ -27,7 +27,7 @@ class MiniMapTest : public ::testing::Test {
 protected:
     MiniMapTest() : engine({1, false}), store(std::make_shared<MemorySavedStore>()) {
         engine.services().Set<ISavedStore>(store);
-        RoomObjects::Install(engine, std::make_shared<setup_test::FakeRooms>(), nullptr);
+        RoomObjects::Install(engine, std::make_shared<test::JoinedRoomClient>(), nullptr);
         Resources::Of(engine).RegisterData<GameData>(GameData::kResourcePath, [] {
             auto d = std::make_shared<GameData>();
             d->CarList.resize(2);

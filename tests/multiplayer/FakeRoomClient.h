@@ -1,6 +1,6 @@
 #pragma once
 // A room client for unit tests that records what the game asks of it and lets the test raise the
-// server's answers through the real callbacks.
+// server's answers through the real callbacks; and the same client already inside a room.
 #include <optional>
 #include <string>
 #include <vector>
@@ -105,6 +105,18 @@ private:
     std::string nick_;
     Properties properties_;
     std::vector<RoomInfo> list_;
+};
+
+// The fake already connected and inside its room (the local player actor 1 and the master), turning
+// down any new connect, lobby or join request: for components that only read the room they drive
+// in and send their calls into it.
+class JoinedRoomClient : public FakeRoomClient {
+public:
+    JoinedRoomClient() {
+        connected_ = true;
+        inRoom = true;
+        acceptRequests = false;
+    }
 };
 
 }  // namespace smk::test

@@ -202,7 +202,7 @@ TEST(Breakables, OnlyTheLocalPlayersCarTakesACollectible) {
     };
     for (const Case& c : cases) {
         PropScene s;
-        s.scene.engine.services().Set<IRoomClient>(std::make_shared<setup_test::FakeRooms>());
+        s.scene.engine.services().Set<IRoomClient>(std::make_shared<test::JoinedRoomClient>());
         GameObject* car = s.Car("Car", [&](GameObject& root) {
             if (c.owner != 0) root.AddComponent<NetworkView>()->ownerActor = c.owner;
             if (c.ai) root.AddComponent<CarAIDriver>();

@@ -159,7 +159,7 @@ TEST_F(NearMissTest, NothingWithinReachOrAStandingCarMakesNoWhoosh) {
 }
 
 TEST_F(NearMissTest, OnAnotherPlayersCarTheDetectorRemovesItself) {
-    scene.engine.services().Set<IRoomClient>(std::make_shared<setup_test::FakeRooms>());
+    scene.engine.services().Set<IRoomClient>(std::make_shared<test::JoinedRoomClient>());
     GameObject* car = Car();
     detector->IsMultiplayer = true;
     car->GetComponent<NetworkView>()->ownerActor = 2;
@@ -271,7 +271,7 @@ TEST_F(SpeedTrapTest, CrossingBelowEightyPaysNothingButIsShown) {
 }
 
 TEST_F(SpeedTrapTest, AnotherPlayersCarOnlineGivesTheLocalPlayerNothing) {
-    scene.engine.services().Set<IRoomClient>(std::make_shared<setup_test::FakeRooms>());
+    scene.engine.services().Set<IRoomClient>(std::make_shared<test::JoinedRoomClient>());
     GameObject* car = Car(false);
     car->GetComponent<NetworkView>()->ownerActor = 2;
     SpeedTrap* trap = Trap(15.0f);

@@ -44,7 +44,7 @@ protected:
         return g;
     }
     void Online(int owner) {
-        scene.engine.services().Set<IRoomClient>(std::make_shared<setup_test::FakeRooms>());
+        scene.engine.services().Set<IRoomClient>(std::make_shared<test::JoinedRoomClient>());
         feeder->IsMultiplayer = true;
         feeder->GetComponent<NetworkView>()->ownerActor = owner;
     }
