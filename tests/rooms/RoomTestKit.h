@@ -106,6 +106,14 @@ public:
         return c;
     }
 
+    // A connected client that has created the room `room` with `options` and entered it.
+    TestClient& Created(const std::string& nickname, const std::string& room, const RoomOptions& options) {
+        TestClient& c = Connect(nickname);
+        EXPECT_TRUE(c->CreateRoom(room, options));
+        EXPECT_TRUE(PumpUntil([&] { return c->InRoom(); })) << nickname << " did not create " << room;
+        return c;
+    }
+
     void PumpAll() {
         for (auto& c : clients_) c->client->Pump();
     }
@@ -126,5 +134,12 @@ private:
     bool started_ = false;
     std::vector<std::unique_ptr<TestClient>> clients_;
 };
+
+// The room called `name` in a lobby list, or null.
+inline const RoomInfo* FindRoom(const std::vector<RoomInfo>& list, const std::string& name) {
+    for (const auto& r : list)
+        if (r.name == name) return &r;
+    return nullptr;
+}
 
 }  // namespace smk::testing

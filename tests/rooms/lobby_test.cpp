@@ -7,14 +7,9 @@
 namespace smk {
 namespace {
 
+using testing::FindRoom;
 using testing::RoomTestKit;
 using testing::TestClient;
-
-const RoomInfo* Find(const std::vector<RoomInfo>& list, const std::string& name) {
-    for (const auto& r : list)
-        if (r.name == name) return &r;
-    return nullptr;
-}
 
 TEST(RoomLobby, ListFollowsCreationJoinsAndRemoval) {
     RoomTestKit kit;
@@ -25,16 +20,16 @@ TEST(RoomLobby, ListFollowsCreationJoinsAndRemoval) {
 
     TestClient& ann = kit.InRoom("Ann", "Ann's Room/Elite", 4);
     ASSERT_TRUE(kit.PumpUntil([&] {
-        auto* r = Find(watcher->RoomList(), "Ann's Room/Elite");
+        auto* r = FindRoom(watcher->RoomList(), "Ann's Room/Elite");
         return r && r->playerCount == 1;
     }));
-    const RoomInfo& listed = *Find(watcher->RoomList(), "Ann's Room/Elite");
+    const RoomInfo& listed = *FindRoom(watcher->RoomList(), "Ann's Room/Elite");
     EXPECT_TRUE(listed.isOpen);
     EXPECT_TRUE(listed.isVisible);
     EXPECT_EQ(listed.maxPlayers, 4);
 
     TestClient& bob = kit.InRoom("Bob", "Ann's Room/Elite");
-    ASSERT_TRUE(kit.PumpUntil([&] { return Find(watcher->RoomList(), "Ann's Room/Elite")->playerCount == 2; }));
+    ASSERT_TRUE(kit.PumpUntil([&] { return FindRoom(watcher->RoomList(), "Ann's Room/Elite")->playerCount == 2; }));
 
     ASSERT_TRUE(ann->LeaveRoom());
     ASSERT_TRUE(bob->LeaveRoom());
@@ -57,13 +52,13 @@ TEST(RoomLobby, HiddenRoomsAreNeverListedAndClosedOnesAre) {
     TestClient& watcher = kit.Connect("Watcher");
     ASSERT_TRUE(watcher->JoinLobby());
     ASSERT_TRUE(kit.PumpUntil([&] { return !watcher.seen.listUpdates.empty(); }));
-    EXPECT_EQ(Find(watcher->RoomList(), "Secret"), nullptr);
-    ASSERT_NE(Find(watcher->RoomList(), "Shut"), nullptr);
-    EXPECT_FALSE(Find(watcher->RoomList(), "Shut")->isOpen);
+    EXPECT_EQ(FindRoom(watcher->RoomList(), "Secret"), nullptr);
+    ASSERT_NE(FindRoom(watcher->RoomList(), "Shut"), nullptr);
+    EXPECT_FALSE(FindRoom(watcher->RoomList(), "Shut")->isOpen);
 
     // A listed room that its master hides leaves the list.
     ASSERT_TRUE(closed->SetRoomVisible(false));
-    ASSERT_TRUE(kit.PumpUntil([&] { return Find(watcher->RoomList(), "Shut") == nullptr; }));
+    ASSERT_TRUE(kit.PumpUntil([&] { return FindRoom(watcher->RoomList(), "Shut") == nullptr; }));
     EXPECT_TRUE(watcher.seen.listUpdates.back().back().removedFromList);
 }
 

@@ -23,13 +23,6 @@ RoomOptions Grace(uint32_t playerTtlMs, uint32_t emptyRoomTtlMs = 0) {
     return o;
 }
 
-TestClient& Host(RoomTestKit& kit, const std::string& nick, const std::string& room, const RoomOptions& o) {
-    TestClient& c = kit.Connect(nick);
-    EXPECT_TRUE(c->CreateRoom(room, o));
-    EXPECT_TRUE(kit.PumpUntil([&] { return c->InRoom(); }));
-    return c;
-}
-
 bool Inactive(EnetRoomClient& c, int actor) {
     auto p = c.FindPlayer(actor);
     return p && p->isInactive;
@@ -37,7 +30,7 @@ bool Inactive(EnetRoomClient& c, int actor) {
 
 TEST(RoomRejoin, ADroppedPlayerComesBackAsItselfWithItsCarAndItsCalls) {
     RoomTestKit kit;
-    TestClient& stay = Host(kit, "Stay", "Grace", Grace(5000));
+    TestClient& stay = kit.Created("Stay", "Grace", Grace(5000));
     TestClient& back = kit.InRoom("Back", "Grace");
     ASSERT_TRUE(back->Instantiate("Cars/Sport", {1, 2, 3}, Quaternion()));
     ASSERT_TRUE(back->SendRpc(2001, "RPC_ApplyCarBodyCustomization", RpcTarget::AllBuffered, {int32_t{4}}));
@@ -68,7 +61,7 @@ TEST(RoomRejoin, ADroppedPlayerComesBackAsItselfWithItsCarAndItsCalls) {
 
 TEST(RoomRejoin, WhenTheTimeRunsOutTheSeatAndTheCarGo) {
     RoomTestKit kit;
-    TestClient& stay = Host(kit, "Stay", "Short", Grace(300));
+    TestClient& stay = kit.Created("Stay", "Short", Grace(300));
     TestClient& gone = kit.InRoom("Gone", "Short");
     ASSERT_TRUE(gone->Instantiate("Cars/Sport", {}, Quaternion()));
     ASSERT_TRUE(kit.PumpUntil([&] { return stay->FindObject(2001).has_value(); }));
@@ -88,7 +81,7 @@ TEST(RoomRejoin, WhenTheTimeRunsOutTheSeatAndTheCarGo) {
 
 TEST(RoomRejoin, OnlyTheTokenOfTheDroppedConnectionTakesItsSeat) {
     RoomTestKit kit;
-    TestClient& stay = Host(kit, "Stay", "Mine", Grace(5000));
+    TestClient& stay = kit.Created("Stay", "Mine", Grace(5000));
     TestClient& away = kit.InRoom("Away", "Mine");
     away->Disconnect();
     ASSERT_TRUE(kit.PumpUntil([&] { return Inactive(*stay, 2); }));
@@ -107,7 +100,7 @@ TEST(RoomRejoin, OnlyTheTokenOfTheDroppedConnectionTakesItsSeat) {
 
 TEST(RoomRejoin, TheMastersDropHandsTheRoomOnAndItsReturnDoesNotTakeItBack) {
     RoomTestKit kit;
-    TestClient& master = Host(kit, "Master", "Hand on", Grace(5000));
+    TestClient& master = kit.Created("Master", "Hand on", Grace(5000));
     TestClient& next = kit.InRoom("Next", "Hand on");
     master->Disconnect();
     ASSERT_TRUE(kit.PumpUntil([&] { return next->IsMasterClient(); }));
@@ -120,7 +113,7 @@ TEST(RoomRejoin, TheMastersDropHandsTheRoomOnAndItsReturnDoesNotTakeItBack) {
 
 TEST(RoomRejoin, APlayerWhoLeavesOnPurposeLeavesAtOnce) {
     RoomTestKit kit;
-    TestClient& stay = Host(kit, "Stay", "Bye", Grace(5000));
+    TestClient& stay = kit.Created("Stay", "Bye", Grace(5000));
     TestClient& bye = kit.InRoom("Bye", "Bye");
     ASSERT_TRUE(bye->LeaveRoom());
     ASSERT_TRUE(kit.PumpUntil([&] { return stay.seen.Has("left Bye"); }));
@@ -129,7 +122,7 @@ TEST(RoomRejoin, APlayerWhoLeavesOnPurposeLeavesAtOnce) {
 
 TEST(RoomRejoin, AnEmptyRoomWaitsForItsTimeWithItsScene) {
     RoomTestKit kit;
-    TestClient& first = Host(kit, "First", "Waiting", Grace(0, 700));
+    TestClient& first = kit.Created("First", "Waiting", Grace(0, 700));
     ASSERT_TRUE(first->LoadSceneForRoom("Online"));
     ASSERT_TRUE(kit.PumpUntil([&] { return first.seen.Has("scene Online"); }));
     ASSERT_TRUE(first->LeaveRoom());

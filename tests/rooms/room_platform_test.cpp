@@ -9,30 +9,18 @@
 namespace smk {
 namespace {
 
+using testing::FindRoom;
 using testing::RoomTestKit;
 using testing::TestClient;
-
-const RoomInfo* Find(const std::vector<RoomInfo>& list, const std::string& name) {
-    for (const auto& r : list)
-        if (r.name == name) return &r;
-    return nullptr;
-}
 
 RoomOptions Mode(const std::string& mode, int maxPlayers = 8) {
     return RoomOptions{true, true, maxPlayers, {{"mode", mode}}};
 }
 
-TestClient& Creator(RoomTestKit& kit, const std::string& nick, const std::string& room, const RoomOptions& options) {
-    TestClient& c = kit.Connect(nick);
-    EXPECT_TRUE(c->CreateRoom(room, options));
-    EXPECT_TRUE(kit.PumpUntil([&] { return c->InRoom(); })) << nick;
-    return c;
-}
-
 TEST(RoomPlatform, AFilteredLobbyListsOnlyTheMatchingRoomsAndFollowsTheirProperties) {
     RoomTestKit kit;
-    TestClient& drift = Creator(kit, "Dee", "Drifters", Mode("drift"));
-    TestClient& race = Creator(kit, "Ray", "Racers", Mode("race"));
+    TestClient& drift = kit.Created("Dee", "Drifters", Mode("drift"));
+    TestClient& race = kit.Created("Ray", "Racers", Mode("race"));
     TestClient& watcher = kit.Connect("Watcher");
     ASSERT_TRUE(watcher->JoinLobby(RoomFilter{{"mode", std::string("drift")}}));
     ASSERT_TRUE(kit.PumpUntil([&] { return !watcher.seen.listUpdates.empty(); }));
@@ -46,9 +34,9 @@ TEST(RoomPlatform, AFilteredLobbyListsOnlyTheMatchingRoomsAndFollowsTheirPropert
     ASSERT_TRUE(drift->SetRoomCustomProperties({{"mode", std::string("race")}}));
     ASSERT_TRUE(race->SetRoomCustomProperties({{"mode", std::string("drift")}, {"laps", int32_t{3}}}));
     ASSERT_TRUE(kit.PumpUntil([&] {
-        return !Find(watcher->RoomList(), "Drifters") && Find(watcher->RoomList(), "Racers");
+        return !FindRoom(watcher->RoomList(), "Drifters") && FindRoom(watcher->RoomList(), "Racers");
     }));
-    EXPECT_EQ(std::get<int32_t>(Find(watcher->RoomList(), "Racers")->properties.at("laps")), 3);
+    EXPECT_EQ(std::get<int32_t>(FindRoom(watcher->RoomList(), "Racers")->properties.at("laps")), 3);
     ASSERT_TRUE(kit.PumpUntil([&] { return race->CurrentRoom()->properties.size() == 2; }))
         << "the members see the room's properties too";
     EXPECT_FALSE(race.seen.lines.empty());
@@ -60,7 +48,7 @@ TEST(RoomPlatform, AFilteredLobbyListsOnlyTheMatchingRoomsAndFollowsTheirPropert
 
 TEST(RoomPlatform, OnlyTheMasterSetsTheRoomsPropertiesAndNeverPastTheirCap) {
     RoomTestKit kit;
-    TestClient& master = Creator(kit, "Master", "Props", Mode("drift"));
+    TestClient& master = kit.Created("Master", "Props", Mode("drift"));
     TestClient& guest = kit.InRoom("Guest", "Props");
     EXPECT_FALSE(guest->SetRoomCustomProperties({{"mode", std::string("race")}})) << "the client knows the rule";
     ASSERT_TRUE(guest->SendRawForTesting(*wire::EncodeClient(wire::SetRoomCustomProperties{{{"mode", std::string("x")}}})));
@@ -72,8 +60,8 @@ TEST(RoomPlatform, OnlyTheMasterSetsTheRoomsPropertiesAndNeverPastTheirCap) {
     ASSERT_TRUE(kit.PumpUntil([&] { return kit.server().LogContains("more room properties than a room may hold"); }));
     TestClient& watcher = kit.Connect("Watcher");
     ASSERT_TRUE(watcher->JoinLobby());
-    ASSERT_TRUE(kit.PumpUntil([&] { return Find(watcher->RoomList(), "Props") != nullptr; }));
-    const auto& props = Find(watcher->RoomList(), "Props")->properties;
+    ASSERT_TRUE(kit.PumpUntil([&] { return FindRoom(watcher->RoomList(), "Props") != nullptr; }));
+    const auto& props = FindRoom(watcher->RoomList(), "Props")->properties;
     EXPECT_EQ(props.size(), 1u) << "neither the guest's change nor the set past the cap took";
     EXPECT_EQ(std::get<std::string>(props.at("mode")), "drift");
 }
@@ -87,13 +75,13 @@ TEST(RoomPlatform, ARandomJoinFindsTheFullestMatchingRoomWithASeatOrMakesOne) {
     EXPECT_EQ(seeker.seen.failures.back().reason, JoinFailReason::NoMatchingRoom);
     EXPECT_EQ(seeker.seen.failures.back().operation, RoomOperation::JoinRandom);
 
-    Creator(kit, "Racer", "Race", Mode("race"));
-    Creator(kit, "Full", "Full drift", Mode("drift", 1));
-    TestClient& quiet = Creator(kit, "Quiet", "Quiet drift", Mode("drift"));
-    TestClient& busy = Creator(kit, "Busy", "Busy drift", Mode("drift"));
+    kit.Created("Racer", "Race", Mode("race"));
+    kit.Created("Full", "Full drift", Mode("drift", 1));
+    TestClient& quiet = kit.Created("Quiet", "Quiet drift", Mode("drift"));
+    TestClient& busy = kit.Created("Busy", "Busy drift", Mode("drift"));
     kit.InRoom("Busy2", "Busy drift");
     // A closed room, fuller than any: still never the one found.
-    TestClient& closed = Creator(kit, "Shut", "Closed drift", Mode("drift"));
+    TestClient& closed = kit.Created("Shut", "Closed drift", Mode("drift"));
     kit.InRoom("Shut2", "Closed drift");
     kit.InRoom("Shut3", "Closed drift");
     ASSERT_TRUE(closed->SetRoomOpen(false));
