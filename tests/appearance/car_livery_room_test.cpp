@@ -32,7 +32,7 @@ struct Player {
         Resources::Of(scene.engine).RegisterTemplate("Cars/Kestrel", [](Engine& e, GameObject* parent) {
             return livery_test::BuildCar(e, "Kestrel", parent).root;
         });
-        scene.engine.CreateObject("Drive")->AddComponent<livery_test::FakeDrivingScene>()->online = true;
+        scene.engine.CreateObject("Drive")->AddComponent<test::FakeSceneManager>()->online = true;
     }
     int Run(const std::string& script) { return runner.RunText(script); }
     RoomObjects& objects() { return *scene.engine.services().Get<RoomObjects>(); }

@@ -263,7 +263,7 @@ TEST(CarLiveryLoader, TheCallCarriesThirteenValuesInOrderAndRefusesAnyOtherShape
 
 TEST(CarLiveryLoader, OnlineACarWithoutANetworkIdentityIsLeftUnstyledAndSendsNothing) {
     Scene s;
-    s.engine.CreateObject("Drive")->AddComponent<livery_test::FakeDrivingScene>()->online = true;
+    s.engine.CreateObject("Drive")->AddComponent<test::FakeSceneManager>()->online = true;
     CarLiveryKeys::Save(*s.store, "Kestrel", Edited());
     LiveryCar c = livery_test::BuildCar(s.engine, "Kestrel");
     c.loader->view = nullptr;

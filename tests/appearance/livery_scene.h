@@ -6,11 +6,11 @@
 #include <memory>
 #include <string>
 
+#include "../core/FakeSceneManager.h"
 #include "appearance/CarLiveryLoader.h"
 #include "appearance/SetMaterialsCubemap.h"
 #include "appearance/VehicleDirtManager.h"
 #include "core/CarNameHolder.h"
-#include "core/IDrivingSceneManager.h"
 #include "engine/core/Engine.h"
 #include "engine/net/rooms/NetworkView.h"
 #include "engine/render/MeshRenderer.h"
@@ -55,15 +55,6 @@ inline std::shared_ptr<GameData> Catalogue() {
     data->DriverList = {driver};
     return data;
 }
-
-// The driving scene's word on whether the drive is online.
-class FakeDrivingScene final : public Component, public IDrivingSceneManager {
-public:
-    bool online = false;
-    bool GetMultiplayerActive() const override { return online; }
-    void SetSelectedBehaviorIndex(int) override {}
-    void SetGripIndex(int) override {}
-};
 
 inline std::shared_ptr<Material> Make(const std::string& name, std::vector<ShaderProperty> props) {
     return std::make_shared<Material>(std::make_shared<Shader>(name, std::move(props)), name);

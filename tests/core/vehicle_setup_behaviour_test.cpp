@@ -19,7 +19,7 @@ const GroundMaterialFrictions& OffRoad(Scene& s) { return VehicleSettings::Of(s.
 
 TEST(SetupBehaviour, ACarWithoutAStoredGripKeyDrivesInDriftModeWithLowSideGripOnTheRoad) {
     Scene s;
-    FakeSceneManager* manager = s.Manager();
+    test::FakeSceneManager* manager = s.Manager();
     GameObject* car = s.Car("Kestrel");
     s.Steps(1);
     const SetupBehaviour* setup = car->GetComponent<SetupBehaviour>();
@@ -36,7 +36,7 @@ TEST(SetupBehaviour, ACarWithoutAStoredGripKeyDrivesInDriftModeWithLowSideGripOn
 TEST(SetupBehaviour, AStoredGripKeyGivesGripMode) {
     Scene s;
     s.store->SetInt(SavedStateKeys::CarKey("Ronin", SavedStateKeys::kGripSuffix), SavedStateKeys::kGripModeGrip);
-    FakeSceneManager* manager = s.Manager();
+    test::FakeSceneManager* manager = s.Manager();
     GameObject* car = s.Car("Ronin");
     s.Steps(1);
     EXPECT_EQ(car->GetComponent<SetupBehaviour>()->BehaviourIndex, SetupBehaviour::kGrip);
@@ -119,7 +119,7 @@ TEST(SetupBehaviour, OverridesTheHelpersInGripModeOnlyWhenAskedTo) {
 
 TEST(SetupBehaviour, TheInDriveSwitchAppliesNowAndStoresNothing) {
     Scene s;
-    FakeSceneManager* manager = s.Manager();
+    test::FakeSceneManager* manager = s.Manager();
     GameObject* car = s.Car("Falcon");
     s.Steps(1);
     const int gripCalls = manager->gripCalls;
@@ -134,7 +134,7 @@ TEST(SetupBehaviour, AnotherPlayersCarOnlineNeverChangesTheTableOrTheIcon) {
     Scene s;
     s.engine.services().Set<IRoomClient>(std::make_shared<test::JoinedRoomClient>());
     s.store->SetInt(SavedStateKeys::CarKey("Nimbus", SavedStateKeys::kGripSuffix), SavedStateKeys::kGripModeGrip);
-    FakeSceneManager* manager = s.Manager(true);
+    test::FakeSceneManager* manager = s.Manager(true);
     const float before = Road(s).sidewaysStiffness;
     const int presetBefore = VehicleSettings::Of(s.engine).behaviorSelectedIndex();
     s.Car("Nimbus", [](GameObject& root) {

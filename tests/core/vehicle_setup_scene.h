@@ -1,14 +1,14 @@
 #pragma once
 // A scene for the player car's setup components: a car of the vehicle package on flat asphalt with
-// the game's car components, a saved store in memory, and a stand-in for the driving scene's
-// manager (the room service's is test::JoinedRoomClient).
+// the game's car components, a saved store in memory, and the driving scene's manager as
+// test::FakeSceneManager (the room service's stand-in is test::JoinedRoomClient).
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "../multiplayer/FakeRoomClient.h"
+#include "FakeSceneManager.h"
 #include "core/CarNameHolder.h"
-#include "core/IDrivingSceneManager.h"
 #include "core/SetupBehaviour.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/MeshCollider.h"
@@ -21,21 +21,6 @@
 namespace smk::setup_test {
 
 constexpr double kStep = 0.02;
-
-// Records what the car setup tells the driving scene's manager.
-class FakeSceneManager : public Component, public IDrivingSceneManager {
-public:
-    bool online = false;
-    int selectedBehaviorIndex = -1;
-    int gripIndex = -1;
-    int gripCalls = 0;
-    bool GetMultiplayerActive() const override { return online; }
-    void SetSelectedBehaviorIndex(int i) override { selectedBehaviorIndex = i; }
-    void SetGripIndex(int i) override {
-        gripIndex = i;
-        ++gripCalls;
-    }
-};
 
 inline std::shared_ptr<PhysicsMesh> FlatQuad(float half) {
     std::vector<Vector3> v{{-half, 0, -half}, {-half, 0, half}, {half, 0, half}, {half, 0, -half}};
@@ -55,8 +40,8 @@ struct Scene {
         col->SetSharedMesh(FlatQuad(500.0f));
         col->SetSharedMaterial(VehicleSettings::Of(engine).asphaltMaterial);
     }
-    FakeSceneManager* Manager(bool online = false) {
-        auto* m = engine.CreateObject("Gameplay Scene Manager")->AddComponent<FakeSceneManager>();
+    test::FakeSceneManager* Manager(bool online = false) {
+        auto* m = engine.CreateObject("Gameplay Scene Manager")->AddComponent<test::FakeSceneManager>();
         m->online = online;
         return m;
     }
