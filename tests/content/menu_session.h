@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "../menu/WidgetLookup.h"
 #include "content/MenuScene.h"
 #include "content/Scenes.h"
 #include "core/SavedStateKeys.h"
@@ -18,7 +19,6 @@
 #include "engine/resources/Resources.h"
 #include "engine/script/ScriptRunner.h"
 #include "engine/store/SqliteSavedStore.h"
-#include "engine/ui/Text.h"
 #include "menu/GameData.h"
 #include "menu/MainMenuManager.h"
 #include "settings/GameSettings.h"
@@ -83,15 +83,8 @@ struct MenuSession {
     int Run(const std::string& script) { return runner.RunText(script); }
     void Seconds(double s) { engine.StepSeconds(s, kFrame); }
     GameObject* Find(const std::string& name) const { return engine.FindIncludingInactive(name); }
-    bool Active(const std::string& name) const {
-        GameObject* g = Find(name);
-        return g && g->activeInHierarchy();
-    }
-    std::string TextOf(const std::string& name) const {
-        GameObject* g = Find(name);
-        Text* t = g ? g->GetComponentInChildren<Text>(true) : nullptr;
-        return t ? t->text : "<missing " + name + ">";
-    }
+    bool Active(const std::string& name) const { return test::ActiveByName(engine, name); }
+    std::string TextOf(const std::string& name) const { return test::TextByName(engine, name); }
 };
 
 // The name of the object a menu field points at, for the "every field has its widget" tables.

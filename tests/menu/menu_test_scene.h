@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "WidgetLookup.h"
 #include "camera/MenuCameraPositions.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
@@ -85,15 +86,8 @@ struct MenuTestScene {
     }
     void Seconds(double s) { engine.StepSeconds(s, kFrame); }
     GameObject* Find(const std::string& name) const { return engine.FindIncludingInactive(name); }
-    bool Active(const std::string& name) const {
-        GameObject* g = Find(name);
-        return g && g->activeInHierarchy();
-    }
-    std::string TextOf(const std::string& name) const {
-        GameObject* g = Find(name);
-        Text* t = g ? g->GetComponentInChildren<Text>(true) : nullptr;
-        return t ? t->text : std::string("<missing>");
-    }
+    bool Active(const std::string& name) const { return test::ActiveByName(engine, name); }
+    std::string TextOf(const std::string& name) const { return test::TextByName(engine, name); }
     Image* ImageOf(const std::string& name) const {
         GameObject* g = Find(name);
         return g ? g->GetComponent<Image>() : nullptr;
