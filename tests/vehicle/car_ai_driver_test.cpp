@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/physics/BoxCollider.h"
 #include "vehicle/CarAIDriver.h"
@@ -15,11 +16,23 @@ namespace {
 
 using vehicle_test::Scene;
 
-WaypointRoute* Square(Scene& s, float half) {
-    GameObject* obj = s.engine.CreateObject("Route");
-    auto* route = obj->AddComponent<WaypointRoute>();
-    route->waypoints = {{0, 0, half}, {half, 0, half}, {half, 0, -half}, {0, 0, -half}};
+// A route object through these way points.
+WaypointRoute* Route(Scene& s, std::vector<Vector3> points) {
+    auto* route = s.engine.CreateObject("Route")->AddComponent<WaypointRoute>();
+    route->waypoints = std::move(points);
     return route;
+}
+
+WaypointRoute* Square(Scene& s, float half) {
+    return Route(s, {{0, 0, half}, {half, 0, half}, {half, 0, -half}, {0, 0, -half}});
+}
+
+// The race AI put in charge of `car` along `route`; without rays it does not look ahead.
+CarAIDriver* Driver(const BuiltCar& car, WaypointRoute* route, bool rays) {
+    auto* ai = car.root->AddComponent<CarAIDriver>();
+    ai->waypointsContainer = route;
+    ai->useRaycasts = rays;
+    return ai;
 }
 
 TEST(CarAIDriver, DrivesRoundItsRouteInOrder) {
@@ -27,10 +40,8 @@ TEST(CarAIDriver, DrivesRoundItsRouteInOrder) {
     s.Ground();
     BuiltCar car = s.Car();
     WaypointRoute* route = Square(s, 60.0f);
-    auto* ai = car.root->AddComponent<CarAIDriver>();
-    ai->waypointsContainer = route;
+    auto* ai = Driver(car, route, false);
     ai->nextWaypointPassDistance = 10.0f;
-    ai->useRaycasts = false;
     ai->maximumSpeed = 70.0f;
     EXPECT_EQ(car.controller->inputSource(), ai);
     std::vector<int> visited{ai->currentWaypointIndex};
@@ -59,8 +70,7 @@ TEST(CarAIDriver, ItsRaysSeeAWallAheadAndItBrakesForIt) {
     wall({-8.0f, 1.0f, 15.0f}, {1.0f, 2.0f, 50.0f});
     wall({8.0f, 1.0f, 15.0f}, {1.0f, 2.0f, 50.0f});
     WaypointRoute* route = Square(s, 200.0f);
-    auto* ai = car.root->AddComponent<CarAIDriver>();
-    ai->waypointsContainer = route;
+    auto* ai = Driver(car, route, true);
     ai->obstacleLayers = LayerMask::FromLayer(0);
     ai->raycastLength = 12.0f;
     bool braked = false;
@@ -89,13 +99,10 @@ TEST(CarAIDriver, AMissedPointIsGivenUpForTheNearestAhead) {
     Scene s;
     s.Ground();
     BuiltCar car = s.Car({}, {0.0f, 0.05f, 100.0f});
-    GameObject* obj = s.engine.CreateObject("Route");
-    auto* route = obj->AddComponent<WaypointRoute>();
+    WaypointRoute* route = Route(s, {});
     for (int k = 0; k < 12; ++k) route->waypoints.push_back({0.0f, 0.0f, 50.0f * static_cast<float>(k)});
     route->closed = false;
-    auto* ai = car.root->AddComponent<CarAIDriver>();
-    ai->waypointsContainer = route;
-    ai->useRaycasts = false;
+    auto* ai = Driver(car, route, false);
     ai->currentWaypointIndex = 0;
     s.Steps(1);
     car.controller->rigidbody()->SetVelocity({0.0f, 0.0f, 60.0f / 3.6f});
@@ -115,12 +122,8 @@ TEST(CarAIDriver, BrakesForTheCornerAheadFromItsRadius) {
     Scene s;
     s.Ground();
     BuiltCar car = s.Car();
-    GameObject* obj = s.engine.CreateObject("Route");
-    auto* route = obj->AddComponent<WaypointRoute>();
-    route->waypoints = {{0, 0, 100}, {0, 0, 300}, {30, 0, 300}, {30, 0, 100}, {30, 0, -100}, {0, 0, -100}};
-    auto* ai = car.root->AddComponent<CarAIDriver>();
-    ai->waypointsContainer = route;
-    ai->useRaycasts = false;
+    WaypointRoute* route = Route(s, {{0, 0, 100}, {0, 0, 300}, {30, 0, 300}, {30, 0, 100}, {30, 0, -100}, {0, 0, -100}});
+    auto* ai = Driver(car, route, false);
     ai->maximumSpeed = 150.0f;
     const float cornerSpeed = std::sqrt(ai->cornerGrip * route->CornerRadius(1)) * 3.6f;
     float fastest = 0.0f;
@@ -147,8 +150,7 @@ TEST(CarAIDriver, SteersRoundABoxOnItsRoute) {
     box->transform().SetPosition({0.0f, 1.0f, 45.0f});
     box->AddComponent<BoxCollider>()->SetSize({2.5f, 2.0f, 2.5f});
     WaypointRoute* route = Square(s, 90.0f);
-    auto* ai = car.root->AddComponent<CarAIDriver>();
-    ai->waypointsContainer = route;
+    auto* ai = Driver(car, route, true);
     ai->obstacleLayers = LayerMask::FromLayer(0);
     ai->maximumSpeed = 80.0f;
     int touching = 0;
@@ -168,9 +170,7 @@ TEST(CarAIDriver, ACarHeldInNeutralWaitsForItsStartAndDrivesOffForward) {
     s.Ground();
     BuiltCar car = s.Car();
     WaypointRoute* route = Square(s, 60.0f);
-    auto* ai = car.root->AddComponent<CarAIDriver>();
-    ai->waypointsContainer = route;
-    ai->useRaycasts = false;
+    auto* ai = Driver(car, route, false);
     car.controller->drivetrain.neutralHold = true;
     s.Steps(static_cast<int>(3.0f * 50));  // longer than the stuck time
     EXPECT_FALSE(ai->reversing());
