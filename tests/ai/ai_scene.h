@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "../engine/flat_ground.h"
 #include "ai/CarAI.h"
 #include "ai/PoliceAI.h"
 #include "ai/VehiclePhysics.h"
@@ -43,12 +44,7 @@ struct AiScene : Network {
         GameData::Register(engine, assets + "/catalogue.json");
         CarTemplates::Register(engine);
         TrafficTemplates::Register(engine);
-        GameObject* ground = engine.CreateObject("Ground");
-        auto* plane = ground->AddComponent<MeshCollider>();
-        const float h = kGroundHalf;
-        plane->SetSharedMesh(std::make_shared<PhysicsMesh>(
-            std::vector<Vector3>{{-h, 0, -h}, {-h, 0, h}, {h, 0, h}, {h, 0, -h}}, std::vector<int>{0, 1, 2, 0, 2, 3}));
-        plane->SetSharedMaterial(VehicleSettings::Of(engine).asphaltMaterial);
+        test::FlatGround(engine, kGroundHalf, VehicleSettings::Of(engine).asphaltMaterial);
     }
 
     void AddSceneManager() {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "../engine/flat_ground.h"
 #include "appearance/CarDamageAndContact.h"
 #include "appearance/SetMaterialsCubemap.h"
 #include "appearance/VehicleDirtManager.h"
@@ -64,12 +65,7 @@ struct Scene {
     void Seconds(double s) { Steps(static_cast<int>(s * kStepsPerSecond + 0.5)); }
 
     GameObject* Ground(std::shared_ptr<PhysicsMaterial> material, float half = 500.0f) {
-        GameObject* g = engine.CreateObject("Ground");
-        auto* col = g->AddComponent<MeshCollider>();
-        std::vector<Vector3> v{{-half, 0, -half}, {-half, 0, half}, {half, 0, half}, {half, 0, -half}};
-        col->SetSharedMesh(std::make_shared<PhysicsMesh>(std::move(v), std::vector<int>{0, 1, 2, 0, 2, 3}));
-        col->SetSharedMaterial(std::move(material));
-        return g;
+        return &test::FlatGround(engine, half, std::move(material))->gameObject();
     }
     GameObject* Asphalt() { return Ground(VehicleSettings::Of(engine).asphaltMaterial); }
     GameObject* Dirt() { return Ground(std::make_shared<PhysicsMaterial>("Dirt")); }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "../engine/flat_ground.h"
 #include "audio/MusicManager.h"
 #include "engine/audio/AudioLowPassFilter.h"
 #include "engine/audio/AudioSource.h"
@@ -135,16 +136,9 @@ TEST(MusicManager, InTheMenuTheFilterIsOpenAndTheVolumeIsLeftAlone) {
     EXPECT_FLOAT_EQ(s.source->volume(), 0.7f);
 }
 
-std::shared_ptr<PhysicsMesh> Floor() {
-    std::vector<Vector3> v{{-500, 0, -500}, {-500, 0, 500}, {500, 0, 500}, {500, 0, -500}};
-    return std::make_shared<PhysicsMesh>(std::move(v), std::vector<int>{0, 1, 2, 0, 2, 3});
-}
-
 TEST(MusicManager, TheCarsSpeedMufflesTheMusicUntilSixtyAndSwitchingOffStopsTheCoupling) {
     MusicScene s(2, 100.0);
-    auto* ground = s.engine.CreateObject("Ground")->AddComponent<MeshCollider>();
-    ground->SetSharedMesh(Floor());
-    ground->SetSharedMaterial(VehicleSettings::Of(s.engine).asphaltMaterial);
+    test::FlatGround(s.engine, 500.0f, VehicleSettings::Of(s.engine).asphaltMaterial);
     CarController* car = nullptr;
     {
         Engine::BuildScope scope(s.engine);

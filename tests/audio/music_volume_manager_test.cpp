@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "../engine/flat_ground.h"
 #include "audio/MusicManager.h"
 #include "audio/MusicVolumeManager.h"
 #include "core/SavedStateKeys.h"
@@ -83,10 +84,7 @@ TEST(MusicVolumeManager, OffInADriveFadesToSilenceAndOnComesBackUnfilteredUntilT
     SwitchScene s;
     MusicVolumeManager* sw = s.Switch();
     s.Seconds(0.1);
-    std::vector<Vector3> floor{{-500, 0, -500}, {-500, 0, 500}, {500, 0, 500}, {500, 0, -500}};
-    auto* ground = s.engine.CreateObject("Ground")->AddComponent<MeshCollider>();
-    ground->SetSharedMesh(std::make_shared<PhysicsMesh>(std::move(floor), std::vector<int>{0, 1, 2, 0, 2, 3}));
-    ground->SetSharedMaterial(VehicleSettings::Of(s.engine).asphaltMaterial);
+    test::FlatGround(s.engine, 500.0f, VehicleSettings::Of(s.engine).asphaltMaterial);
     CarController* car = nullptr;
     {
         Engine::BuildScope scope(s.engine);

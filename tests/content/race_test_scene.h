@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../engine/flat_ground.h"
 #include "content/CarTemplates.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
@@ -35,11 +36,6 @@ constexpr float kSlotSpacing = 8.0f;
 constexpr float kGateZ = -70.0f;     // the trigger across the road, behind the grid
 constexpr float kStartZ = 10.0f;     // the route's first point: the start line
 
-inline std::shared_ptr<PhysicsMesh> Flat(float half) {
-    std::vector<Vector3> v{{-half, 0, -half}, {-half, 0, half}, {half, 0, half}, {half, 0, -half}};
-    return std::make_shared<PhysicsMesh>(std::move(v), std::vector<int>{0, 1, 2, 0, 2, 3});
-}
-
 struct RaceScene {
     // `slots` grid slots along +z behind the start line; a route of `routeLength` metres straight
     // ahead (open: the finish at its end; closed: a long thin loop).
@@ -50,10 +46,7 @@ struct RaceScene {
         Resources::Of(engine).SetAssetsRoot(std::string(SMK_SOURCE_DIR) + "/assets");
         GameData::Register(engine, std::string(SMK_SOURCE_DIR) + "/assets/catalogue.json");
         CarTemplates::Register(engine);
-        GameObject* ground = engine.CreateObject("Ground");
-        auto* col = ground->AddComponent<MeshCollider>();
-        col->SetSharedMesh(Flat(kGroundHalf));
-        col->SetSharedMaterial(VehicleSettings::Of(engine).asphaltMaterial);
+        test::FlatGround(engine, kGroundHalf, VehicleSettings::Of(engine).asphaltMaterial);
         playerTemplate = Resources::Of(engine).LoadTemplate(CarTemplates::kCarsFolder + std::string("Kestrel"));
         player = VehicleRegistry::Of(engine).SpawnPlayerVehicle(*playerTemplate, {0.0f, 0.05f, kGateZ - 30.0f},
                                                                 Quaternion::identity);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../multiplayer/FakeRoomClient.h"
+#include "../engine/flat_ground.h"
 #include "FakeSceneManager.h"
 #include "core/CarNameHolder.h"
 #include "core/SetupBehaviour.h"
@@ -22,11 +23,6 @@ namespace smk::setup_test {
 
 constexpr double kStep = 0.02;
 
-inline std::shared_ptr<PhysicsMesh> FlatQuad(float half) {
-    std::vector<Vector3> v{{-half, 0, -half}, {-half, 0, half}, {half, 0, half}, {half, 0, -half}};
-    return std::make_shared<PhysicsMesh>(std::move(v), std::vector<int>{0, 1, 2, 0, 2, 3});
-}
-
 struct Scene {
     Scene() : engine({1, false}), store(std::make_shared<MemorySavedStore>()) {
         engine.services().Set<ISavedStore>(store);
@@ -34,12 +30,7 @@ struct Scene {
     void Steps(int n) { engine.Step(n, kStep); }
     void Seconds(double s) { Steps(static_cast<int>(s / kStep + 0.5)); }
 
-    void Ground() {
-        GameObject* g = engine.CreateObject("Ground");
-        auto* col = g->AddComponent<MeshCollider>();
-        col->SetSharedMesh(FlatQuad(500.0f));
-        col->SetSharedMaterial(VehicleSettings::Of(engine).asphaltMaterial);
-    }
+    void Ground() { test::FlatGround(engine, 500.0f, VehicleSettings::Of(engine).asphaltMaterial); }
     test::FakeSceneManager* Manager(bool online = false) {
         auto* m = engine.CreateObject("Gameplay Scene Manager")->AddComponent<test::FakeSceneManager>();
         m->online = online;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "flat_ground.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -24,11 +25,7 @@ constexpr double kStep = 0.02;
 constexpr int kStepsPerSecond = 50;
 constexpr float kGravity = 9.81f;
 
-// A flat square of two triangles at height y, front faces up.
-inline std::shared_ptr<PhysicsMesh> FlatQuad(float half, float y = 0.0f) {
-    std::vector<Vector3> v{{-half, y, -half}, {-half, y, half}, {half, y, half}, {half, y, -half}};
-    return std::make_shared<PhysicsMesh>(std::move(v), std::vector<int>{0, 1, 2, 0, 2, 3});
-}
+using test::FlatQuad;
 
 // A cube of side 1 around the origin (eight corners, twelve triangles).
 inline std::shared_ptr<PhysicsMesh> UnitCube() {

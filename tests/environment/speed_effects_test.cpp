@@ -17,6 +17,7 @@
 #include "vehicle/CarController.h"
 #include "vehicle/VehicleRegistry.h"
 #include "vehicle/VehicleSettings.h"
+#include "../engine/flat_ground.h"
 #include "weather_scene.h"
 
 namespace smk {
@@ -32,10 +33,7 @@ struct Drive {
     SpeedEffects* fx = nullptr;
 
     explicit Drive(int slot) {
-        std::vector<Vector3> floor{{-2000, 0, -2000}, {-2000, 0, 2000}, {2000, 0, 2000}, {2000, 0, -2000}};
-        auto* ground = s.engine.CreateObject("Ground")->AddComponent<MeshCollider>();
-        ground->SetSharedMesh(std::make_shared<PhysicsMesh>(std::move(floor), std::vector<int>{0, 1, 2, 0, 2, 3}));
-        ground->SetSharedMaterial(VehicleSettings::Of(s.engine).asphaltMaterial);
+        test::FlatGround(s.engine, 2000.0f, VehicleSettings::Of(s.engine).asphaltMaterial);
         {
             Engine::BuildScope scope(s.engine);
             GameObject* root = CarBuilder::Build(s.engine, {}).root;
