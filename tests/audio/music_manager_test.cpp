@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../engine/flat_ground.h"
+#include "../vehicle/asphalt_car.h"
 #include "audio/MusicManager.h"
 #include "engine/audio/AudioLowPassFilter.h"
 #include "engine/audio/AudioSource.h"
@@ -138,14 +138,7 @@ TEST(MusicManager, InTheMenuTheFilterIsOpenAndTheVolumeIsLeftAlone) {
 
 TEST(MusicManager, TheCarsSpeedMufflesTheMusicUntilSixtyAndSwitchingOffStopsTheCoupling) {
     MusicScene s(2, 100.0);
-    test::FlatGround(s.engine, 500.0f, VehicleSettings::Of(s.engine).asphaltMaterial);
-    CarController* car = nullptr;
-    {
-        Engine::BuildScope scope(s.engine);
-        GameObject* root = CarBuilder::Build(s.engine, {}).root;
-        root->transform().SetPosition({0.0f, 0.05f, 0.0f});
-        car = root->GetComponent<CarController>();
-    }
+    CarController* car = test::CarOnFlatAsphalt(s.engine, 500.0f);
     ASSERT_NE(car, nullptr);
     s.music->PlayerController = car;
     s.Seconds(1.0);

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "../engine/flat_ground.h"
+#include "../vehicle/asphalt_car.h"
 #include "audio/MusicManager.h"
 #include "audio/MusicVolumeManager.h"
 #include "core/SavedStateKeys.h"
@@ -84,14 +84,7 @@ TEST(MusicVolumeManager, OffInADriveFadesToSilenceAndOnComesBackUnfilteredUntilT
     SwitchScene s;
     MusicVolumeManager* sw = s.Switch();
     s.Seconds(0.1);
-    test::FlatGround(s.engine, 500.0f, VehicleSettings::Of(s.engine).asphaltMaterial);
-    CarController* car = nullptr;
-    {
-        Engine::BuildScope scope(s.engine);
-        GameObject* root = CarBuilder::Build(s.engine, {}).root;
-        root->transform().SetPosition({0.0f, 0.05f, 0.0f});
-        car = root->GetComponent<CarController>();
-    }
+    CarController* car = test::CarOnFlatAsphalt(s.engine, 500.0f);
     VehicleRegistry::Of(s.engine).RegisterPlayerVehicle(car);
     sw->SetPlayerCar();
     EXPECT_EQ(s.music->PlayerController.Get(), car);

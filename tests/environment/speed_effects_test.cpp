@@ -17,7 +17,7 @@
 #include "vehicle/CarController.h"
 #include "vehicle/VehicleRegistry.h"
 #include "vehicle/VehicleSettings.h"
-#include "../engine/flat_ground.h"
+#include "../vehicle/asphalt_car.h"
 #include "weather_scene.h"
 
 namespace smk {
@@ -33,13 +33,7 @@ struct Drive {
     SpeedEffects* fx = nullptr;
 
     explicit Drive(int slot) {
-        test::FlatGround(s.engine, 2000.0f, VehicleSettings::Of(s.engine).asphaltMaterial);
-        {
-            Engine::BuildScope scope(s.engine);
-            GameObject* root = CarBuilder::Build(s.engine, {}).root;
-            root->transform().SetPosition({0.0f, 0.05f, 0.0f});
-            car = root->GetComponent<CarController>();
-        }
+        car = test::CarOnFlatAsphalt(s.engine, 2000.0f);
         VehicleRegistry::Of(s.engine).RegisterPlayerVehicle(car);
         GameObject* leaves = s.engine.CreateObject("FoliageEffect");
         weatherLeaves = leaves->AddComponent<ParticleSystem>();
