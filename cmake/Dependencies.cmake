@@ -15,6 +15,7 @@ find_package(CURL REQUIRED)
 pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 pkg_check_modules(ENET REQUIRED IMPORTED_TARGET libenet)
+find_package(wslay REQUIRED)  # the room server's WebSocket framing, for browsers
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 pkg_check_modules(SDL2 IMPORTED_TARGET sdl2)
 pkg_check_modules(EPOXY IMPORTED_TARGET epoxy)

@@ -1,5 +1,5 @@
 // smokeline-rooms: the standalone room server.
-//   smokeline-rooms [--address ADDRESS] [--port PORT] [--settings FILE] [--max-clients N]
+//   smokeline-rooms [--address ADDRESS] [--port PORT] [--websocket-port PORT] [--settings FILE] [--max-clients N]
 // The address and port come from the settings file's "roomServer" section unless given as flags.
 // SIGTERM or SIGINT shuts the server down cleanly: every client is told, then the socket closes.
 #include <pthread.h>
@@ -20,11 +20,13 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: smokeline-rooms [--address ADDRESS] [--port PORT] [--settings FILE] [--max-clients N]\n"
-    "  --address ADDRESS  address to listen on (default 0.0.0.0: every interface)\n"
-    "  --port PORT        UDP port (default from the settings, else 27415)\n"
-    "  --settings FILE    settings file with a \"roomServer\" section\n"
-    "  --max-clients N    connections held at once (at most 4095)\n";
+    "usage: smokeline-rooms [--address ADDRESS] [--port PORT] [--websocket-port PORT] [--settings FILE]\n"
+    "                       [--max-clients N]\n"
+    "  --address ADDRESS      address to listen on (default 0.0.0.0: every interface)\n"
+    "  --port PORT            UDP port (default from the settings, else 27415)\n"
+    "  --websocket-port PORT  also take browsers on this TCP port (WebSocket; default: none)\n"
+    "  --settings FILE        settings file with a \"roomServer\" section\n"
+    "  --max-clients N        connections held at once (at most 4095)\n";
 constexpr uint32_t kServiceWaitMs = 1;
 constexpr std::chrono::seconds kStatusEvery{60};
 constexpr long long kMaxClients = 4095;
@@ -61,6 +63,10 @@ Options Parse(const std::vector<std::string>& args) {
             address = args[++i];
         } else if (a == "--port" && hasValue) {
             if (!(port = Whole(args[++i], 0, 65535))) o.error = "the port is a number from 0 to 65535";
+        } else if (a == "--websocket-port" && hasValue) {
+            auto n = Whole(args[++i], 0, 65535);
+            if (!n) o.error = "the WebSocket port is a number from 0 to 65535";
+            else o.config.websocketPort = static_cast<int>(*n);
         } else if (a == "--settings" && hasValue) {
             settings = args[++i];
         } else if (a == "--max-clients" && hasValue) {

@@ -22,7 +22,9 @@ bool Connect(Engine& engine, IRoomClient& client) {
     RoomConnectSettings to;
     to.address = kLoopback;
     to.nickname = client.Nickname();
-    if (EmbeddedRoomServer* server = StartLocalRoomServer(engine, port)) {
+    const double ws = settings ? settings->GetNumber("roomServer.websocketPort", -1) : -1;
+    const int websocketPort = ws >= 0 && ws <= kMaxPort ? static_cast<int>(ws) : -1;
+    if (EmbeddedRoomServer* server = StartLocalRoomServer(engine, port, websocketPort)) {
         to.port = server->port();
     } else if (port != 0) {
         // Another game on this machine already hosts on that port: join it there.

@@ -5,7 +5,8 @@
 // With "embedded" (the shipped default, and the default without settings) the first game on this
 // machine starts a room server inside itself on that port (0: any free port, for one process
 // only) and every other game of the machine joins it there. Otherwise the lobby connects to the
-// address and port given, where `smokeline-rooms` runs.
+// address and port given, where `smokeline-rooms` runs. "websocketPort" (embedded only; absent:
+// none) lets browser players on this machine join the hosted rooms by WebSocket on that TCP port.
 namespace smk {
 
 class Engine;

@@ -33,6 +33,7 @@ public:
     void Stop();
     bool running() const { return thread_.joinable(); }
     uint16_t port() const { return server_.port(); }
+    uint16_t websocketPort() const { return server_.websocketPort(); }
     // Settings a client uses to reach this server.
     RoomConnectSettings ConnectSettings(const std::string& nickname = {}) const;
 

@@ -17,10 +17,11 @@ std::shared_ptr<RoomObjects> InstallRoomClient(Engine& engine, const RoomConnect
     return RoomObjects::Install(engine, std::move(client), SpawnFromTemplate);
 }
 
-EmbeddedRoomServer* StartLocalRoomServer(Engine& engine, uint16_t port) {
+EmbeddedRoomServer* StartLocalRoomServer(Engine& engine, uint16_t port, int websocketPort) {
     if (auto* running = engine.services().Get<EmbeddedRoomServer>()) return running;
     RoomServerConfig config = EmbeddedRoomServer::LoopbackConfig();
     config.port = port;
+    config.websocketPort = websocketPort;
     auto server = std::make_shared<EmbeddedRoomServer>(config);
     std::string error;
     if (!server->Start(&error)) {
@@ -28,6 +29,8 @@ EmbeddedRoomServer* StartLocalRoomServer(Engine& engine, uint16_t port) {
         return nullptr;
     }
     engine.log().Info("Local room server on 127.0.0.1:" + std::to_string(server->port()));
+    if (server->websocketPort() != 0)
+        engine.log().Info("Local room server takes browsers on ws://127.0.0.1:" + std::to_string(server->websocketPort()));
     engine.services().Set<EmbeddedRoomServer>(server);
     return server.get();
 }

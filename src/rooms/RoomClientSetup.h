@@ -17,7 +17,8 @@ std::shared_ptr<RoomObjects> InstallRoomClient(Engine& engine, const RoomConnect
 // Builds a networked object from the resource template of its name, at its pose.
 GameObject* SpawnFromTemplate(Engine& engine, const NetworkObjectInfo& info);
 // Starts a room server inside this process (127.0.0.1, `port`, 0 for a free one), kept as a
-// service of the engine; null (and a log line) when it cannot listen.
-EmbeddedRoomServer* StartLocalRoomServer(Engine& engine, uint16_t port = 0);
+// service of the engine; null (and a log line) when it cannot listen. With `websocketPort` >= 0
+// it also takes browsers there (0: a free port).
+EmbeddedRoomServer* StartLocalRoomServer(Engine& engine, uint16_t port = 0, int websocketPort = -1);
 
 }  // namespace smk

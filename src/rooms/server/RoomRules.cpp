@@ -140,7 +140,7 @@ bool RoomRules::TooSoon(ServerSession& s) {
 }
 
 std::optional<JoinFailReason> RoomRules::EntryRefusal(ServerSession& s, const ServerRoom& room) {
-    if (room.IsBanned(s.peer->address.host)) return JoinFailReason::Banned;
+    if (room.IsBanned(s.host)) return JoinFailReason::Banned;
     if (!room.isOpen()) return JoinFailReason::RoomClosed;
     if (room.IsFullFor(s.userId)) return JoinFailReason::RoomFull;
     if (TooSoon(s)) return JoinFailReason::TooSoon;
@@ -277,7 +277,7 @@ void RoomRules::OnKick(ServerSession& s, const wire::KickPlayer& m) {
     if (room.master() != s.actor) return LogRefusal(log_, s, "a kick from a player who is not the master");
     ServerSession* target = room.FindMember(m.actorNumber);
     if (!target || target == &s) return;
-    if (m.ban) room.Ban(target->peer->address.host);
+    if (m.ban) room.Ban(target->host);
     log_.Info("Room server: the master of room " + Quoted(room.name()) + (m.ban ? " banned" : " kicked") +
               " actor " + std::to_string(m.actorNumber));
     LeaveRoom(*target, wire::Kicked{m.ban});

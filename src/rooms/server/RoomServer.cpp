@@ -35,7 +35,7 @@ std::string PeerAddress(const ENetPeer* peer) {
     return std::string(host) + ":" + std::to_string(peer->address.port);
 }
 
-std::string Who(const ServerSession& s) { return "client #" + std::to_string(s.id) + " (" + PeerAddress(s.peer) + ")"; }
+std::string Who(const ServerSession& s) { return "client #" + std::to_string(s.id) + " (" + s.address + ")"; }
 
 // Reliable data ENet holds for a peer: queued to go out, or sent and not yet acknowledged.
 size_t QueuedBytes(ENetPeer* peer) {
@@ -53,6 +53,9 @@ size_t QueuedBytes(ENetPeer* peer) {
 RoomServer::RoomServer(RoomServerConfig config, Log& log)
     : config_(std::move(config)), log_(log), out_(log), rules_(config_, log, out_, Now()) {
     enet_initialize();
+    gateEvents_.opened = [this](SessionLink& l, uint32_t host, const std::string& a) { OnLinkOpened(l, host, a); };
+    gateEvents_.received = [this](SessionLink& l, std::span<const uint8_t> b, bool bin) { OnLinkReceived(l, b, bin); };
+    gateEvents_.closed = [this](SessionLink& l) { OnLinkClosed(l); };
 }
 
 RoomServer::~RoomServer() {
@@ -84,6 +87,11 @@ bool RoomServer::Start(std::string* error) {
     host_->maximumWaitingData = kEnetMaxWaitingBytes;
     ENetAddress bound{};
     port_ = enet_socket_get_address(host_->socket, &bound) == 0 ? bound.port : config_.port;
+    if (config_.websocketPort >= 0 && !OpenGate(error)) {
+        enet_host_destroy(host_);
+        host_ = nullptr;
+        return false;
+    }
     log_.Info("Room server listening on " + config_.address + ":" + std::to_string(port_));
     return true;
 }
@@ -95,8 +103,7 @@ double RoomServer::Now() const {
 
 void RoomServer::ServiceOnce(uint32_t timeoutMs) {
     if (!host_) return;
-    uint32_t ready = ENET_SOCKET_WAIT_RECEIVE;
-    enet_socket_wait(host_->socket, &ready, timeoutMs);
+    WaitForTraffic(timeoutMs);
     // Traffic is handled in ticks: each of ENet's passes over the peers costs about the same
     // however much it carries, so waking for every datagram would spend the core on the passes.
     const double tick = config_.tickMicros * 1e-6;
@@ -123,7 +130,9 @@ void RoomServer::ServiceOnce(uint32_t timeoutMs) {
         // was busy enough that more may wait in the socket; the rest waits a tick.
         if (handled < kBusyRoundEvents) break;
     }
+    if (gate_) gate_->Service(Now(), gateEvents_);
     Housekeeping(false);
+    if (gate_) gate_->Flush(Now(), gateEvents_);
     enet_host_flush(host_);
 }
 
@@ -134,25 +143,35 @@ void RoomServer::Run(const std::atomic<bool>& stop) {
 }
 
 void RoomServer::OnConnect(ENetPeer* peer) {
+    Admit(peer, nullptr, peer->address.host, PeerAddress(peer));
+    enet_peer_timeout(peer, kPeerTimeoutLimit, kPeerTimeoutMinMs, kPeerTimeoutMaxMs);
+}
+
+ServerSession& RoomServer::Admit(ENetPeer* peer, SessionLink* link, uint32_t host, std::string address) {
     auto session = std::make_unique<ServerSession>(
         nextSessionId_++, peer,
         RateLimiter(config_.messagesPerSecond, config_.messageBurst, config_.bytesPerSecond, config_.byteBurst),
         Allowance(config_.replyBytesPerSecond, config_.replyByteBurst),
         Allowance(config_.roomEntriesPerSecond, config_.roomEntryBurst),
         Allowance(config_.lobbyListsPerSecond, config_.lobbyListBurst), Now());
-    peer->data = session.get();
-    enet_peer_timeout(peer, kPeerTimeoutLimit, kPeerTimeoutMinMs, kPeerTimeoutMaxMs);
+    session->host = host;
+    session->address = std::move(address);
+    session->link = link;
+    if (peer) peer->data = session.get();
+    if (link) link->user = session.get();
     log_.Info("Room server: " + Who(*session) + " connected");
     ServerSession& s = *session;
     sessions_.emplace(session->id, std::move(session));
-    // One address must not hold every slot.
-    if (++perAddress_[peer->address.host] > config_.maxConnectionsPerAddress && config_.maxConnectionsPerAddress > 0)
+    // One address must not hold every slot, whichever way its players came in.
+    if (++perAddress_[host] > config_.maxConnectionsPerAddress && config_.maxConnectionsPerAddress > 0)
         Drop(s, wire::DisconnectCode::ServerFull, "too many connections from its address");
+    return s;
 }
 
 void RoomServer::Forget(ServerSession& s) {
-    s.peer->data = nullptr;
-    auto it = perAddress_.find(s.peer->address.host);
+    if (s.peer) s.peer->data = nullptr;
+    if (s.link) s.link->user = nullptr;
+    auto it = perAddress_.find(s.host);
     if (it != perAddress_.end() && --it->second == 0) perAddress_.erase(it);
     sessions_.erase(s.id);
 }
@@ -161,24 +180,29 @@ void RoomServer::OnReceive(ENetPeer* peer, ENetPacket* packet) {
     auto* s = static_cast<ServerSession*>(peer->data);
     if (!s || s->closing) return;
     ++messagesIn_;
-    const size_t size = packet->dataLength;
+    HandleMessage(*s, std::span<const uint8_t>(packet->data, packet->dataLength));
+}
+
+void RoomServer::HandleMessage(ServerSession& session, std::span<const uint8_t> bytes) {
+    ServerSession* s = &session;
+    const size_t size = bytes.size();
     if (size > wire::kMaxMessageBytes)
         return Drop(*s, wire::DisconnectCode::ProtocolViolation, "message of " + std::to_string(size) + " bytes");
     s->now = Now();
     if (!s->limiter.Take(size, s->now)) return Drop(*s, wire::DisconnectCode::RateLimited, "sending too fast");
-    if (rules_.RelayState(*s, std::span<const uint8_t>(packet->data, size))) return;
+    if (rules_.RelayState(*s, bytes)) return;
     // A hello of another version may lay out its other fields differently: its version alone
     // decides, so an old client hears "version mismatch" rather than "malformed".
     constexpr size_t kHelloVersionBytes = 3;
-    if (!s->introduced && size >= kHelloVersionBytes && packet->data[0] == static_cast<uint8_t>(wire::ClientType::Hello)) {
-        const uint16_t version = static_cast<uint16_t>(packet->data[1] | (packet->data[2] << 8));
+    if (!s->introduced && size >= kHelloVersionBytes && bytes[0] == static_cast<uint8_t>(wire::ClientType::Hello)) {
+        const uint16_t version = static_cast<uint16_t>(bytes[1] | (bytes[2] << 8));
         if (version != wire::kProtocolVersion)
             return Drop(*s, wire::DisconnectCode::VersionMismatch,
                         "protocol version " + std::to_string(version) + " instead of " +
                             std::to_string(wire::kProtocolVersion));
     }
     std::string error;
-    auto message = wire::DecodeClient(std::span<const uint8_t>(packet->data, size), &error);
+    auto message = wire::DecodeClient(bytes, &error);
     if (!message) return Drop(*s, wire::DisconnectCode::ProtocolViolation, "malformed message: " + error);
     const auto outcome = rules_.Handle(*s, *message);
     if (!outcome.keep) Drop(*s, outcome.code, outcome.reason);
@@ -197,6 +221,13 @@ void RoomServer::OnDisconnect(ENetPeer* peer) {
 void RoomServer::CutNonReaders() {
     std::vector<ServerSession*> stuck;
     for (auto& [id, s] : sessions_) {
+        if (s->link) {
+            if (s->link->QueuedBytes() > config_.maxQueuedBytesPerPeer) {
+                log_.Warning("Room server: disconnecting " + Who(*s) + ": not taking its data");
+                stuck.push_back(s.get());
+            }
+            continue;
+        }
         // A peer that acknowledges keeps its reliable window open and its queue short; only one
         // whose window is full is worth walking the queue of (cheap to skip under heavy state traffic).
         if (s->peer->reliableDataInTransit < s->peer->windowSize) continue;
@@ -212,8 +243,10 @@ void RoomServer::CutNonReaders() {
         ++peersDropped_;
         if (!s->closing) rules_.Leave(*s);
         ENetPeer* peer = s->peer;
+        SessionLink* link = s->link;
         Forget(*s);
-        enet_peer_disconnect_now(peer, static_cast<uint32_t>(wire::DisconnectCode::RateLimited));
+        if (link) link->Abort();
+        else enet_peer_disconnect_now(peer, static_cast<uint32_t>(wire::DisconnectCode::RateLimited));
     }
 }
 
@@ -222,7 +255,8 @@ void RoomServer::Drop(ServerSession& s, wire::DisconnectCode code, const std::st
     ++peersDropped_;
     rules_.Leave(s);
     s.closing = true;
-    enet_peer_disconnect(s.peer, static_cast<uint32_t>(code));
+    if (s.link) s.link->Close(static_cast<uint32_t>(code));
+    else enet_peer_disconnect(s.peer, static_cast<uint32_t>(code));
 }
 
 void RoomServer::Housekeeping(bool force) {
@@ -267,20 +301,28 @@ void RoomServer::Shutdown() {
     for (auto& [id, s] : sessions_) {
         rules_.Leave(*s);
         s->closing = true;
-        enet_peer_disconnect(s->peer, static_cast<uint32_t>(wire::DisconnectCode::ServerShutdown));
+        if (s->link) s->link->Close(static_cast<uint32_t>(wire::DisconnectCode::ServerShutdown));
+        else enet_peer_disconnect(s->peer, static_cast<uint32_t>(wire::DisconnectCode::ServerShutdown));
     }
     const double until = Now() + kShutdownGraceSeconds;
     ENetEvent event;
     while (!sessions_.empty() && Now() < until) {
+        if (gate_) {
+            gate_->Service(Now(), gateEvents_);
+            gate_->Flush(Now(), gateEvents_);
+        }
         if (enet_host_service(host_, &event, kShutdownPollMs) <= 0) continue;
         if (event.type == ENET_EVENT_TYPE_DISCONNECT) OnDisconnect(event.peer);
         if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
     }
     for (auto& [id, s] : sessions_) {
+        if (s->link) s->link->user = nullptr;
+        if (!s->peer) continue;
         s->peer->data = nullptr;
         enet_peer_reset(s->peer);
     }
     sessions_.clear();
+    gate_.reset();
     perAddress_.clear();
     enet_host_destroy(host_);
     host_ = nullptr;

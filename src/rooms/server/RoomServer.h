@@ -1,5 +1,5 @@
 #pragma once
-// The room server on ENet (UDP): accepts connections, checks every message (size, rate, format)
+// The room server on ENet (UDP), and for browsers on WebSocket (TCP): accepts connections, checks every message (size, rate, format)
 // before RoomRules sees it, and disconnects a peer that breaks the protocol, with a log line,
 // without disturbing anyone else. One thread runs it; nothing here is shared between threads
 // except the stats snapshot.
@@ -7,12 +7,14 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <unordered_map>
 
 #include "rooms/server/RoomRules.h"
 #include "rooms/server/RoomServerConfig.h"
 #include "rooms/server/ServerOutbox.h"
+#include "rooms/server/WebSocketGate.h"
 
 typedef struct _ENetHost ENetHost;
 typedef struct _ENetPeer ENetPeer;
@@ -48,6 +50,8 @@ public:
     bool running() const { return host_ != nullptr; }
     // The port actually bound (the free one picked when the config asked for 0).
     uint16_t port() const { return port_; }
+    // The WebSocket port bound (0 when the server takes no WebSockets).
+    uint16_t websocketPort() const { return gate_ ? gate_->port() : 0; }
 
     // Waits up to `timeoutMs` for traffic, then (no sooner than a tick after the last time)
     // handles what arrived, and sends.
@@ -65,6 +69,14 @@ private:
     void OnConnect(ENetPeer* peer);
     void OnReceive(ENetPeer* peer, ENetPacket* packet);
     void OnDisconnect(ENetPeer* peer);
+    // A browser's connection: the same session, checks and rules as an ENet peer's.
+    void OnLinkOpened(SessionLink& link, uint32_t host, const std::string& address);
+    void OnLinkReceived(SessionLink& link, std::span<const uint8_t> bytes, bool binary);
+    void OnLinkClosed(SessionLink& link);
+    ServerSession& Admit(ENetPeer* peer, SessionLink* link, uint32_t host, std::string address);
+    void HandleMessage(ServerSession& s, std::span<const uint8_t> bytes);
+    void WaitForTraffic(uint32_t timeoutMs);
+    bool OpenGate(std::string* error);
     void Drop(ServerSession& s, wire::DisconnectCode code, const std::string& reason);
     // Cuts peers whose unacknowledged data passed the cap.
     void CutNonReaders();
@@ -77,6 +89,8 @@ private:
     Log& log_;
     ServerOutbox out_;
     ENetHost* host_ = nullptr;
+    std::unique_ptr<WebSocketGate> gate_;
+    WebSocketGateEvents gateEvents_;
     uint16_t port_ = 0;
     uint32_t nextSessionId_ = 1;
     std::unordered_map<uint32_t, std::unique_ptr<ServerSession>> sessions_;

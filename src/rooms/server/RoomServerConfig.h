@@ -14,6 +14,8 @@ struct RoomServerConfig {
 
     std::string address = "127.0.0.1";
     uint16_t port = kDefaultPort;  // 0 picks a free port (the embedded server does this)
+    // TCP port browsers reach the same rooms on by WebSocket, on the same address: -1 none, 0 a free one.
+    int websocketPort = -1;
     // Connections held at once; ENet itself cannot hold more than 4095.
     size_t maxClients = 4095;
 

@@ -9,6 +9,7 @@
 #include "rooms/protocol/ServerCodec.h"
 #include "rooms/server/ServerRoom.h"
 #include "rooms/server/ServerSession.h"
+#include "rooms/server/SessionLink.h"
 #include "rooms/server/SharedPacket.h"
 
 namespace smk {
@@ -23,7 +24,16 @@ void Release(ENetPacket* packet) {
     if (packet && packet->referenceCount == 0) enet_packet_destroy(packet);
 }
 
-bool Sendable(const ServerSession& s) { return !s.closing && s.peer; }
+bool Sendable(const ServerSession& s) { return !s.closing && (s.peer || s.link); }
+
+// A browser's link takes the bytes themselves; an ENet peer shares the packet.
+bool Deliver(ServerSession& to, uint8_t channel, ENetPacket* packet) {
+    if (to.link) {
+        to.link->Send(channel, std::span<const uint8_t>(packet->data, packet->dataLength));
+        return true;
+    }
+    return enet_peer_send(to.peer, channel, packet) == 0;
+}
 }  // namespace
 
 std::optional<std::vector<uint8_t>> ServerOutbox::Encode(const wire::ServerMessage& m) {
@@ -41,6 +51,11 @@ void ServerOutbox::Send(ServerSession& to, const wire::ServerMessage& m) {
 
 void ServerOutbox::SendBytes(ServerSession& to, std::span<const uint8_t> bytes) {
     if (!Sendable(to)) return;
+    if (to.link) {
+        to.link->Send(wire::kReliableChannel, bytes);
+        ++packetsSent_;
+        return;
+    }
     ENetPacket* packet = MakePacket(bytes, true);
     if (packet && enet_peer_send(to.peer, wire::kReliableChannel, packet) == 0) ++packetsSent_;
     Release(packet);
@@ -53,7 +68,7 @@ void ServerOutbox::ToRoom(const ServerRoom& room, std::span<const uint8_t> bytes
     for (const auto& m : room.members()) {
         if (m.session == except || !Sendable(*m.session)) continue;
         if (!packet) packet = MakePacket(bytes, reliable);
-        if (packet && enet_peer_send(m.session->peer, channel, packet) == 0) ++packetsSent_;
+        if (packet && Deliver(*m.session, channel, packet)) ++packetsSent_;
     }
     Release(packet);
 }
@@ -63,21 +78,21 @@ void ServerOutbox::ToSessions(const std::vector<ServerSession*>& to, std::span<c
     for (ServerSession* s : to) {
         if (!Sendable(*s)) continue;
         if (!packet) packet = MakePacket(bytes, true);
-        if (packet && enet_peer_send(s->peer, wire::kReliableChannel, packet) == 0) ++packetsSent_;
+        if (packet && Deliver(*s, wire::kReliableChannel, packet)) ++packetsSent_;
     }
     Release(packet);
 }
 
 void ServerOutbox::SendShared(ServerSession& to, const SharedPacket& packet) {
     if (!Sendable(to) || !packet) return;
-    if (enet_peer_send(to.peer, wire::kReliableChannel, packet.get()) == 0) ++packetsSent_;
+    if (Deliver(to, wire::kReliableChannel, packet.get())) ++packetsSent_;
 }
 
 void ServerOutbox::ToRoomShared(const ServerRoom& room, const SharedPacket& packet, const ServerSession* except) {
     if (!packet) return;
     for (const auto& m : room.members()) {
         if (m.session == except || !Sendable(*m.session)) continue;
-        if (enet_peer_send(m.session->peer, wire::kReliableChannel, packet.get()) == 0) ++packetsSent_;
+        if (Deliver(*m.session, wire::kReliableChannel, packet.get())) ++packetsSent_;
     }
 }
 

@@ -13,6 +13,7 @@
 namespace smk {
 
 class ServerRoom;
+class SessionLink;
 
 struct ServerSession {
     ServerSession(uint32_t id_, ENetPeer* peer_, RateLimiter limiter_, Allowance replies_, Allowance entries_,
@@ -21,7 +22,10 @@ struct ServerSession {
           connectedAt(connectedAt_) {}
 
     uint32_t id;
-    ENetPeer* peer;
+    ENetPeer* peer;  // null for a browser's connection, which has a link instead
+    SessionLink* link = nullptr;
+    uint32_t host = 0;     // IPv4 address, network order (the per-address cap and bans)
+    std::string address;   // "host:port" for the log
     RateLimiter limiter;
     // Room logs and whole lobby lists this player asked for are paid from here.
     Allowance replies;
