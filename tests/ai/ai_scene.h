@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "../content/shipped_cars.h"
 #include "../engine/flat_ground.h"
 #include "ai/CarAI.h"
 #include "ai/PoliceAI.h"
@@ -38,11 +39,7 @@ struct AiScene : Network {
     GameObject* chaseEffect = nullptr;
 
     explicit AiScene(const std::vector<LaneSpec>& lanes) : Network(lanes) {
-        engine.services().Set<ISavedStore>(store);
-        const std::string assets = std::string(SMK_SOURCE_DIR) + "/assets";
-        Resources::Of(engine).SetAssetsRoot(assets);
-        GameData::Register(engine, assets + "/catalogue.json");
-        CarTemplates::Register(engine);
+        test::UseShippedCars(engine, store);
         TrafficTemplates::Register(engine);
         test::FlatGround(engine, kGroundHalf, VehicleSettings::Of(engine).asphaltMaterial);
     }

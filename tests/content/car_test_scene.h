@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "shipped_cars.h"
+
 #include "content/CarTemplates.h"
 #include "engine/core/Engine.h"
 #include "engine/math/Mathf.h"
@@ -40,18 +42,12 @@ inline std::shared_ptr<PhysicsMesh> Plane(float half, float slopeDegrees) {
 struct Drive {
     explicit Drive(const std::string& carName, float slopeDegrees = 0.0f, uint64_t seed = 1) : engine({seed, false}) {
         store = std::make_shared<MemorySavedStore>();
-        engine.services().Set<ISavedStore>(store);
-        Resources::Of(engine).SetAssetsRoot(std::string(SMK_SOURCE_DIR) + "/assets");  // the cars' models
-        GameData::Register(engine, std::string(SMK_SOURCE_DIR) + "/assets/catalogue.json");
-        CarTemplates::Register(engine);
+        test::UseShippedCars(engine, store);
         GameObject* ground = engine.CreateObject("Ground");
         auto* col = ground->AddComponent<MeshCollider>();
         col->SetSharedMesh(Plane(kGroundHalf, slopeDegrees));
         col->SetSharedMaterial(VehicleSettings::Of(engine).asphaltMaterial);
-        auto tpl = Resources::Of(engine).LoadTemplate(CarTemplates::kCarsFolder + carName);
-        const Quaternion pitch = Quaternion::Euler(-slopeDegrees, 0.0f, 0.0f);
-        car = tpl ? VehicleRegistry::Of(engine).SpawnPlayerVehicle(*tpl, {0.0f, 0.05f, 0.0f}, pitch) : nullptr;
-        if (car) car->canControl = false;  // the tests write the inputs themselves
+        car = test::SpawnHeldPlayerCar(engine, carName, {0.0f, 0.05f, 0.0f}, Quaternion::Euler(-slopeDegrees, 0.0f, 0.0f));
     }
 
     void Steps(int n) { engine.Step(n, kStep); }

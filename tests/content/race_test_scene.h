@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../engine/flat_ground.h"
+#include "shipped_cars.h"
 #include "content/CarTemplates.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
@@ -42,10 +43,7 @@ struct RaceScene {
     explicit RaceScene(int slots, float routeLength = 300.0f, bool closed = false, uint64_t seed = 3)
         : engine({seed, false}) {
         store = std::make_shared<MemorySavedStore>();
-        engine.services().Set<ISavedStore>(store);
-        Resources::Of(engine).SetAssetsRoot(std::string(SMK_SOURCE_DIR) + "/assets");
-        GameData::Register(engine, std::string(SMK_SOURCE_DIR) + "/assets/catalogue.json");
-        CarTemplates::Register(engine);
+        test::UseShippedCars(engine, store);
         test::FlatGround(engine, kGroundHalf, VehicleSettings::Of(engine).asphaltMaterial);
         playerTemplate = Resources::Of(engine).LoadTemplate(CarTemplates::kCarsFolder + std::string("Kestrel"));
         player = VehicleRegistry::Of(engine).SpawnPlayerVehicle(*playerTemplate, {0.0f, 0.05f, kGateZ - 30.0f},

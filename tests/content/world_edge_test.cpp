@@ -27,16 +27,11 @@ struct EdgeRun {
 // The open map as shipped with one catalogue car on it, driven by the test.
 struct EdgeScene {
     EdgeScene(const char* carName, const Vector3& at, float yaw) : engine({1, false}) {
-        engine.services().Set<ISavedStore>(std::make_shared<MemorySavedStore>());
-        Resources::Of(engine).SetAssetsRoot(std::string(SMK_SOURCE_DIR) + "/assets");
-        GameData::Register(engine, std::string(SMK_SOURCE_DIR) + "/assets/catalogue.json");
-        CarTemplates::Register(engine);
+        test::UseShippedCars(engine, std::make_shared<MemorySavedStore>());
         std::string error;
         EXPECT_TRUE(MapBuilder::Load(engine, "open_map", data, error)) << error;
         MapBuilder::Build(engine, data);
-        auto tpl = Resources::Of(engine).LoadTemplate(std::string(CarTemplates::kCarsFolder) + carName);
-        car = tpl ? VehicleRegistry::Of(engine).SpawnPlayerVehicle(*tpl, at, Quaternion::Euler(0.0f, yaw, 0.0f)) : nullptr;
-        if (car) car->canControl = false;
+        car = test::SpawnHeldPlayerCar(engine, carName, at, Quaternion::Euler(0.0f, yaw, 0.0f));
     }
     Engine engine;
     MapData data;
