@@ -37,8 +37,17 @@ const GpuMesh* GpuMeshCache::Get(const std::shared_ptr<Mesh>& mesh) {
     Entry& e = entries_[mesh.get()];
     // The same address may now hold a different mesh: upload whenever the owner changed too.
     if (e.source.lock() != mesh || e.gpu.revision != mesh->revision()) {
+        // A draw-only mesh whose lists are gone cannot go up again; it had its upload already.
+        if (mesh->dataReleased()) {
+            bytes_ -= e.bytes;
+            Free(e);
+            entries_.erase(mesh.get());
+            return nullptr;
+        }
         e.source = mesh;
         Upload(*mesh, e);
+        // The buffers now hold all the mesh has; its own lists would only be a second copy.
+        mesh->ReleaseData();
     }
     return &e.gpu;
 }

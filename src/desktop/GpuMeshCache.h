@@ -2,7 +2,8 @@
 // Meshes on the GPU: each engine mesh is uploaded the first time it is drawn and again whenever
 // its revision changes; meshes nothing holds any more are freed at the end of a frame.
 // Vertices are interleaved position, normal, uv and colour; every submesh is a range of one
-// shared index buffer.
+// shared index buffer. A draw-only mesh gives up its own lists once they are uploaded (the
+// buffers are the only copy then), so the map's merged batches are not held twice.
 #include <cstdint>
 #include <memory>
 #include <unordered_map>

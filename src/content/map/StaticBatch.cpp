@@ -124,6 +124,9 @@ int StaticBatch::Build(Engine& engine, GameObject* parent, const std::string& na
         if (tinted) mesh->SetColors(std::move(b.colors));
         mesh->SetTriangles(std::move(b.indices));
         mesh->RecalculateBounds();
+        // Nothing reads a merged batch back: a break merges its cell again from the props' own
+        // looks, so a renderer that has the batch uploaded may let the lists go.
+        mesh->SetDrawOnly(true);
         GameObject* obj = engine.CreateObject(name + "_" + b.material->name(), parent);
         if (b.detail) obj->SetLayer(detailLayer);
         obj->AddComponent<MeshFilter>(std::move(mesh));

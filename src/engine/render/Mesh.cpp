@@ -6,6 +6,26 @@ namespace {
 const std::vector<uint32_t> kNoIndices;
 }
 
+void Mesh::Touch() {
+    // A released mesh that is set again starts from empty lists, not from its old counts.
+    released_ = false;
+    ++revision_;
+}
+
+bool Mesh::ReleaseData() {
+    if (!drawOnly_ || released_) return false;
+    releasedVertices_ = vertexCount();
+    releasedTriangles_ = triangleCount();
+    // Swapping with empty lists gives the memory back; clear() would keep the capacity.
+    std::vector<Vector3>().swap(vertices_);
+    std::vector<Vector3>().swap(normals_);
+    std::vector<Vector2>().swap(uv_);
+    std::vector<Color>().swap(colors_);
+    for (auto& sub : submeshes_) std::vector<uint32_t>().swap(sub);
+    released_ = true;
+    return true;
+}
+
 void Mesh::SetVertices(std::vector<Vector3> v) {
     vertices_ = std::move(v);
     const size_t n = vertices_.size();
@@ -64,12 +84,14 @@ std::vector<uint32_t> Mesh::triangles() const {
 }
 
 int Mesh::triangleCount() const {
+    if (released_) return releasedTriangles_;
     size_t n = 0;
     for (auto& sub : submeshes_) n += sub.size();
     return static_cast<int>(n / 3);
 }
 
 void Mesh::RecalculateBounds() {
+    if (released_) return;  // the lists are gone; the bounds from before still hold
     if (vertices_.empty()) {
         bounds_ = Bounds();
         return;
@@ -80,6 +102,7 @@ void Mesh::RecalculateBounds() {
 }
 
 void Mesh::RecalculateNormals() {
+    if (released_) return;  // nothing to work from, and the drawn copy keeps its normals
     std::vector<Vector3> n(vertices_.size(), Vector3::zero);
     for (auto& sub : submeshes_) {
         for (size_t t = 0; t + 2 < sub.size(); t += 3) {

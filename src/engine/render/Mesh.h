@@ -28,7 +28,7 @@ public:
     const std::vector<Vector3>& normals() const { return normals_; }
     const std::vector<Vector2>& uv() const { return uv_; }
     const std::vector<Color>& colors() const { return colors_; }
-    int vertexCount() const { return static_cast<int>(vertices_.size()); }
+    int vertexCount() const { return released_ ? releasedVertices_ : static_cast<int>(vertices_.size()); }
 
     // Setting the vertices keeps the other channels only when their length still matches.
     void SetVertices(std::vector<Vector3> v);
@@ -61,8 +61,19 @@ public:
 
     uint64_t revision() const { return revision_; }
 
+    // Content that never reads a mesh back once it is built (the map's merged batches) marks it
+    // draw-only; a renderer that keeps its own copy of the geometry may then let the lists go.
+    // A headless run has no such copy and never asks, so its meshes stay whole.
+    void SetDrawOnly(bool on) { drawOnly_ = on; }
+    bool drawOnly() const { return drawOnly_; }
+    // Frees the vertex and index lists of a draw-only mesh (false, nothing freed, for any other).
+    // Its counts, bounds and revision stay as they were, so culling and figures do not change;
+    // setting any list again makes it an ordinary mesh built anew from what is set.
+    bool ReleaseData();
+    bool dataReleased() const { return released_; }
+
 private:
-    void Touch() { ++revision_; }
+    void Touch();
 
     std::string name_;
     std::vector<Vector3> vertices_;
@@ -72,6 +83,10 @@ private:
     std::vector<std::vector<uint32_t>> submeshes_;
     Bounds bounds_;
     uint64_t revision_ = 1;
+    bool drawOnly_ = false;
+    bool released_ = false;
+    int releasedVertices_ = 0;
+    int releasedTriangles_ = 0;
 };
 
 }  // namespace smk
