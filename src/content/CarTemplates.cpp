@@ -60,6 +60,7 @@ void ShiftPoints(CarBlueprint& b) {
 CarModel Kestrel() {
     CarModel s = Named("Kestrel");
     CarBlueprint& b = s.blueprint;
+    b.drift.rearGrip = 0.95f;
     b.mass = 1080.0f;
     b.drive = DriveType::RearWheel;
     b.drivetrain.maxEngineTorque = 270.0f;
@@ -175,6 +176,7 @@ CarModel Mako() {
 CarModel Dune() {
     CarModel s = Named("Dune");
     CarBlueprint& b = s.blueprint;
+    b.drift.rearGrip = 0.95f;
     b.mass = 1650.0f;
     b.absSlipShare = 0.834f;
     b.drive = DriveType::AllWheel;
@@ -245,6 +247,8 @@ CarModel Vortex() {
 CarModel Nimbus() {
     CarModel s = Named("Nimbus");
     CarBlueprint& b = s.blueprint;
+    b.drift.frontGrip = 1.35f;
+    b.drift.rearGrip = 0.7f;
     b.mass = 1050.0f;
     b.absSlipShare = 0.93f;
     b.drive = DriveType::FrontWheel;

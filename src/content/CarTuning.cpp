@@ -59,6 +59,12 @@ const std::vector<NumberField>& NumberFields() {
         {"antiRollRear", [](CarBlueprint& b) -> float& { return b.antiRollRear; }, false},
         {"dragCoefficient", [](CarBlueprint& b) -> float& { return b.dragCoefficient; }, false},
         {"downforce", [](CarBlueprint& b) -> float& { return b.downforce; }, false},
+        {"driftFrontGrip", [](CarBlueprint& b) -> float& { return b.drift.frontGrip; }, true},
+        {"driftRearGrip", [](CarBlueprint& b) -> float& { return b.drift.rearGrip; }, true},
+        {"driftCounterSteer", [](CarBlueprint& b) -> float& { return b.drift.counterSteer; }, false},
+        {"driftFrontDrive", [](CarBlueprint& b) -> float& { return b.drift.frontDrive; }, false},
+        {"driftSpeedKeep", [](CarBlueprint& b) -> float& { return b.drift.speedKeep; }, false},
+        {"driftPathFollow", [](CarBlueprint& b) -> float& { return b.drift.pathFollow; }, false},
     };
     // clang-format on
     return kFields;

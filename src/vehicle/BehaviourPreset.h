@@ -9,6 +9,8 @@ class CarController;
 
 struct BehaviourPreset {
     std::string name;
+    // The drift preset: each car's DriftTuning scales its slide values when it goes on.
+    bool driftMode = false;
     // Steer helper: the velocity follows a share of the body's turn each step (linear), and the
     // turn rate is pulled toward the one the front wheels ask for (angular).
     bool steeringHelper = true;

@@ -10,6 +10,7 @@
 
 #include "engine/math/Vector3.h"
 #include "vehicle/CarDrivetrain.h"
+#include "vehicle/DriftTuning.h"
 #include "vehicle/WheelFrictionCurve.h"
 
 namespace smk {
@@ -77,6 +78,8 @@ struct CarBlueprint {
     float steerAngle = 40.0f;
     float highspeedsteerAngle = 10.0f;
     float highspeedsteerAngleAtspeed = 180.0f;
+    // How the car takes the drift preset (see DriftTuning).
+    DriftTuning drift;
     // ---- extras ----
     bool useNOS = true;
     bool useTurbo = false;

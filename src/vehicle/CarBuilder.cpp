@@ -64,6 +64,7 @@ void CarBuilder::Apply(const CarBlueprint& b, CarController& c) {
     c.highspeedsteerAngleAtspeed = b.highspeedsteerAngleAtspeed;
     c.useNOS = b.useNOS;
     c.useTurbo = b.useTurbo;
+    c.driftTuning = b.drift;
     std::vector<Vector3> local;
     for (int i = 0; i < 4; ++i)
         local.push_back(WheelCentre(b, i) - Vector3{0, b.centerOfMassHeight, b.centerOfMassForward});

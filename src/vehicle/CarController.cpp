@@ -149,12 +149,15 @@ float CarController::MaxSteerForSpeed() const {
 void CarController::SetWheelGrip() {
     const VehicleSettings& settings = *settings_;
     const float traction = tractionHelper ? CarAssists::TractionShare(drift_.angle(), tractionHelperStrength) : 1.0f;
+    const bool sliding = drift_.drifting();
+    const float front = frontSidewaysGrip * traction * (sliding ? slideFrontGripScale : 1.0f);
+    const float rear = rearSidewaysGrip * (sliding ? slideRearGripScale : 1.0f);
     for (CarWheel& w : wheels) {
         if (!w.collider) continue;
         const GroundMaterialFrictions& g = settings.Ground(w.groundIndex);
         w.collider->forwardFriction.stiffness = g.forwardStiffness * forwardGrip;
         w.collider->sidewaysFriction.stiffness =
-            g.sidewaysStiffness * (w.front ? frontSidewaysGrip * traction : rearSidewaysGrip);
+            g.sidewaysStiffness * (w.front ? front : rear);
         w.collider->wheelDampingRate = w.baseDampingRate * g.damp;
     }
 }

@@ -20,6 +20,7 @@
 #include "vehicle/CarWheel.h"
 #include "vehicle/DriverInputs.h"
 #include "vehicle/DriftDetector.h"
+#include "vehicle/DriftTuning.h"
 #include "vehicle/InterfaceRef.h"
 #include "vehicle/TouchInputRecord.h"
 
@@ -134,6 +135,13 @@ public:
     static constexpr float kFlickSwingTime = 0.3f;
     float antiRollFactor = 1.0f;
     float slideFrontDriveScale = 1.0f;
+    // The car's own take on the drift preset (from its blueprint; kept through preset changes).
+    DriftTuning driftTuning;
+    // While the car drifts, each axle's side grip is scaled by these (the drift preset puts the
+    // car's own values here): the slide is the car's own once it is on, the way into it and every
+    // ordinary corner stay the preset's.
+    float slideFrontGripScale = 1.0f;
+    float slideRearGripScale = 1.0f;
 
     // ---- body ----
     // While no wheel touches the ground, the body's roll and pitch spin dies away at this rate

@@ -190,6 +190,7 @@ std::vector<BehaviourPreset> VehicleSettings::DefaultPresets() {
     // wheels follow the slide by themselves and the throttle keeps the speed through it.
     BehaviourPreset& drift = p[kDriftBehaviour];
     drift.name = "Drift";
+    drift.driftMode = true;
     drift.steerHelperLinearVelStrength = 0.05f;
     drift.steerHelperAngularVelStrength = 0.15f;
     drift.tractionHelperStrength = 0.2f;
