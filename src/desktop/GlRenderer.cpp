@@ -151,11 +151,15 @@ void GlRenderer::RenderFrame(Engine& engine, int width, int height) {
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     for (Camera* c : cameras) DrawCamera(engine, *c, content, lighting, time, c == main);
+    // Hand the scene to the rasterizer now: the stretch below has to wait for it, and the UI's
+    // layout is processor work that can run in the meantime instead of after.
+    glFlush();
+    ui_.Prepare(BuildUiDrawList(engine), width, height);
     EndPass(RenderStats::kCameraPass);
 
     Present(width, height);
     EndPass(RenderStats::kBlitPass);
-    ui_.Draw(BuildUiDrawList(engine), width, height);
+    ui_.Submit(width, height);
     EndPass(RenderStats::kUiPass);
     CollectUnused();
 }

@@ -126,15 +126,19 @@ void UiPass::Flush(const std::vector<UiVertex>& verts, const std::vector<Batch>&
 }
 
 void UiPass::Draw(const std::vector<UiDrawItem>& items, int width, int height) {
-    if (items.empty()) return;
-    std::vector<UiVertex> verts;
-    std::vector<Batch> batches;
+    Prepare(items, width, height);
+    Submit(width, height);
+}
+
+void UiPass::Prepare(const std::vector<UiDrawItem>& items, int width, int height) {
+    verts_.clear();
+    batches_.clear();
     for (const UiDrawItem& item : items) {
         if (item.color.a <= 0.0f) continue;
         if (item.kind == UiDrawKind::Text) {
             const FontAtlas* atlas = nullptr;
             std::vector<UiVertex> glyphs = TextTriangles(item, CanvasScaleOf(item), fonts_, &atlas);
-            if (atlas) Append(verts, batches, std::move(glyphs), FontTexture(*atlas), item);
+            if (atlas) Append(verts_, batches_, std::move(glyphs), FontTexture(*atlas), item);
             continue;
         }
         const GLuint tex = item.texture ? textures_.Get(item.texture) : 0;
@@ -142,9 +146,12 @@ void UiPass::Draw(const std::vector<UiDrawItem>& items, int width, int height) {
         const float radius = UiGeometry::PanelCornerRadius(item, CanvasScaleOf(item), static_cast<float>(width),
                                                            static_cast<float>(height));
         UiGeometry::SetShape(image, item, radius);
-        Append(verts, batches, std::move(image), tex ? tex : textures_.white(), item);
+        Append(verts_, batches_, std::move(image), tex ? tex : textures_.white(), item);
     }
-    if (verts.empty()) return;
+}
+
+void UiPass::Submit(int width, int height) {
+    if (verts_.empty()) return;
     GlProgram& p = programs_.Overlay();
     p.Use();
     p.Set("uScreen", Vector2(static_cast<float>(width), static_cast<float>(height)));
@@ -152,7 +159,7 @@ void UiPass::Draw(const std::vector<UiDrawItem>& items, int width, int height) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    Flush(verts, batches);
+    Flush(verts_, batches_);
     glDisable(GL_BLEND);
 }
 

@@ -23,6 +23,11 @@ public:
 
     // `items` in draw order, onto a window of width x height pixels.
     void Draw(const std::vector<UiDrawItem>& items, int width, int height);
+    // Draw in two halves: Prepare lays out the texts and builds the triangles (processor work
+    // that touches no picture being drawn, so it can run while the rasterizer still fills the
+    // scene), Submit draws what the last Prepare built onto the bound window.
+    void Prepare(const std::vector<UiDrawItem>& items, int width, int height);
+    void Submit(int width, int height);
 
     // The glyph quads of a text item as triangles (text sizes are in canvas units, so they grow
     // with the canvas's scale factor).
@@ -50,6 +55,8 @@ private:
     GLuint vao_ = 0;
     GLuint vbo_ = 0;
     std::unordered_map<const FontAtlas*, GLuint> fontTextures_;
+    std::vector<UiVertex> verts_;
+    std::vector<Batch> batches_;
 };
 
 }  // namespace smk
