@@ -60,7 +60,7 @@ void ShiftPoints(CarBlueprint& b) {
 CarModel Kestrel() {
     CarModel s = Named("Kestrel");
     CarBlueprint& b = s.blueprint;
-    b.drift.rearGrip = 0.95f;
+    b.drift.rearGrip = 0.92f;
     b.mass = 1080.0f;
     b.drive = DriveType::RearWheel;
     b.drivetrain.maxEngineTorque = 270.0f;

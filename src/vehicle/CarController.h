@@ -133,6 +133,9 @@ public:
     // The handbrake's swing runs this long after the lever is let go before the path is turned
     // toward the heading (s).
     static constexpr float kFlickSwingTime = 0.3f;
+    // A powered slide is the driver's to hold while the wheel is turned at least this far; let go
+    // of the wheel and the helpers bring the car straight again.
+    static constexpr float kHeldSlideSteer = 0.05f;
     float antiRollFactor = 1.0f;
     float slideFrontDriveScale = 1.0f;
     // The car's own take on the drift preset (from its blueprint; kept through preset changes).
