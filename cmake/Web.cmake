@@ -56,7 +56,7 @@ function(smk_web_page target assets)
   target_link_options(${target} PRIVATE
     -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=268435456 -sTOTAL_STACK=5242880
-    -sFETCH=1 -lidbfs.js -lopenal -sEXIT_RUNTIME=0
+    -sFETCH=1 -lidbfs.js -lwebsocket.js -lopenal -sEXIT_RUNTIME=0
     "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']"
     "SHELL:--preload-file ${assets}@/assets"
     "SHELL:--preload-file /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf@/assets/Fonts/DejaVuSans.ttf")

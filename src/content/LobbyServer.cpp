@@ -1,5 +1,9 @@
 #include "content/LobbyServer.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "engine/core/Engine.h"
 #include "engine/net/rooms/IRoomClient.h"
 #include "rooms/EmbeddedRoomServer.h"
@@ -9,10 +13,28 @@
 namespace smk::LobbyServer {
 
 namespace {
-constexpr const char* kLoopback = "127.0.0.1";
 constexpr double kMaxPort = 65535;
+#ifdef __EMSCRIPTEN__
+constexpr double kPageWebSocketPort = 27416;
+#else
+constexpr const char* kLoopback = "127.0.0.1";
+#endif
 }  // namespace
 
+#ifdef __EMSCRIPTEN__
+// A page can host nothing and has no UDP: it joins the room server of the machine that serves
+// the page (or "roomServer.address"), by WebSocket on "roomServer.websocketPort".
+bool Connect(Engine& engine, IRoomClient& client) {
+    const GameSettings* settings = engine.services().Get<GameSettings>();
+    const double wanted = settings ? settings->GetNumber("roomServer.websocketPort", kPageWebSocketPort) : kPageWebSocketPort;
+    RoomConnectSettings to;
+    to.address = settings ? settings->GetString("roomServer.address", "") : "";
+    if (to.address.empty()) to.address = emscripten_run_script_string("location.hostname");
+    to.port = static_cast<uint16_t>(wanted >= 1 && wanted <= kMaxPort ? wanted : kPageWebSocketPort);
+    to.nickname = client.Nickname();
+    return client.Connect(to);
+}
+#else
 bool Connect(Engine& engine, IRoomClient& client) {
     const GameSettings* settings = engine.services().Get<GameSettings>();
     const bool embedded = !settings || settings->GetBool("roomServer.embedded", true);
@@ -35,5 +57,6 @@ bool Connect(Engine& engine, IRoomClient& client) {
     }
     return client.Connect(to);
 }
+#endif
 
 }  // namespace smk::LobbyServer

@@ -7,6 +7,8 @@
 // only) and every other game of the machine joins it there. Otherwise the lobby connects to the
 // address and port given, where `smokeline-rooms` runs. "websocketPort" (embedded only; absent:
 // none) lets browser players on this machine join the hosted rooms by WebSocket on that TCP port.
+// A page hosts nothing: it joins the server of the machine it was served from (or "address") by
+// WebSocket on "websocketPort" (default 27416), e.g. `smokeline-rooms --websocket-port 27416`.
 namespace smk {
 
 class Engine;

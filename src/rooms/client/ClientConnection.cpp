@@ -1,3 +1,4 @@
+#ifndef __EMSCRIPTEN__
 #include "rooms/client/ClientConnection.h"
 
 #include <enet/enet.h>
@@ -43,6 +44,8 @@ bool ClientConnection::Open(const std::string& address, uint16_t port, uint32_t 
     enet_peer_timeout(peer_, kPeerTimeoutLimit, kPeerTimeoutMinMs, kPeerTimeoutMaxMs);
     return true;
 }
+
+bool ClientConnection::isOpen() const { return host_ != nullptr; }
 
 void ClientConnection::Close() {
     if (peer_) enet_peer_disconnect_now(peer_, 0);
@@ -95,3 +98,4 @@ void ClientConnection::Flush() {
 }
 
 }  // namespace smk
+#endif

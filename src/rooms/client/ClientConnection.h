@@ -1,8 +1,10 @@
 #pragma once
-// The client's one ENet connection to the room server: open, send on the reliable or the state
-// channel, service, close.
+// The client's one connection to the room server: open, send on the reliable or the state
+// channel, service, close. ENet on a desktop; in a page, which has no UDP, a WebSocket to the
+// server's WebSocket port (each message after its channel byte), through the browser's own API.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -11,6 +13,8 @@ typedef struct _ENetHost ENetHost;
 typedef struct _ENetPeer ENetPeer;
 
 namespace smk {
+
+struct PageSocket;
 
 class ClientConnection {
 public:
@@ -30,7 +34,7 @@ public:
     void Close();
     // Ends it the way a crashed game does: the server is not told and has to time the peer out.
     void Abandon();
-    bool isOpen() const { return host_ != nullptr; }
+    bool isOpen() const;
 
     bool Send(std::span<const uint8_t> bytes, uint8_t channel, bool reliable);
     // Delivers what arrived. When the server ends the connection, the rest is dropped, the
@@ -39,8 +43,12 @@ public:
     void Flush();
 
 private:
+#ifdef __EMSCRIPTEN__
+    std::unique_ptr<PageSocket> page_;  // the browser's socket and what its callbacks delivered
+#else
     ENetHost* host_ = nullptr;
     ENetPeer* peer_ = nullptr;
+#endif
 };
 
 }  // namespace smk
