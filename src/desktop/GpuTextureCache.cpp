@@ -87,6 +87,8 @@ GLuint GpuTextureCache::Get(const std::shared_ptr<Texture>& texture) {
     e.source = texture;
     if (!texture->hasPixels() || texture->width() == 0 || texture->height() == 0) return 0;
     Upload2D(*texture, e);
+    // The GL texture now holds the whole picture; a draw-only one's own pixels would be a second copy.
+    texture->ReleasePixels();
     return e.id;
 }
 

@@ -65,6 +65,8 @@ std::shared_ptr<Texture> MiniMapRaster::Paint(const std::string& name, const Col
         for (int x = 0; x < pixels_; ++x) t->SetPixel(x, y, ground);
     for (const Shape& s : shapes_) PaintShape(*t, s);
     t->wrap = TextureWrap::Clamp;
+    // Finished here: from now on only the renderer reads it, so its upload may be the only copy.
+    t->SetDrawOnly(true);
     return t;
 }
 

@@ -14,6 +14,7 @@ if(SMK_XVFB_RUN AND TARGET desktop_render_test)
   foreach(t desktop_render_test desktop_render_features_test desktop_render_quality_test desktop_render_low_cost_test
             desktop_paint_render_test
             desktop_draw_only_mesh_test
+            desktop_draw_only_picture_test
             desktop_material_units_test
             desktop_ui_smooth_edges_test
             desktop_window_test

@@ -146,6 +146,7 @@ void ReadMaterials(const tinygltf::Model& m, Model& out) {
     for (const tinygltf::Image& img : m.images) {
         auto t = std::make_shared<Texture>(img.name.empty() ? out.name + " texture" : img.name, img.width, img.height);
         if (img.image.size() == t->pixels().size()) t->mutablePixels() = img.image;
+        t->SetDrawOnly(true);  // a model's pictures are only ever uploaded
         out.textures.push_back(t);
     }
 }

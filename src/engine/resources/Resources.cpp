@@ -106,6 +106,8 @@ std::shared_ptr<Texture> Resources::LoadTexture(const std::string& path) {
         return nullptr;
     }
     tex->SetName(path);
+    // Nothing in the game reads a file's picture back; only the renderer uploads it.
+    tex->SetDrawOnly(true);
     textures_[path] = Entry{nullptr, tex};
     return tex;
 }

@@ -25,6 +25,13 @@ Color Texture::GetPixel(int x, int y) const {
     return Color(p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, p[3] / 255.f);
 }
 
+bool Texture::ReleasePixels() {
+    if (!drawOnly_ || released_) return false;
+    std::vector<uint8_t>().swap(pixels_);  // swapped, not cleared, so the memory goes back
+    released_ = true;
+    return true;
+}
+
 void Texture::SetPixel(int x, int y, const Color& c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_ || pixels_.empty()) return;
     uint8_t* p = &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * kChannels];

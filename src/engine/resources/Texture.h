@@ -25,13 +25,24 @@ public:
     int height() const { return height_; }
     bool hasPixels() const { return !pixels_.empty(); }
     const std::vector<uint8_t>& pixels() const { return pixels_; }
-    std::vector<uint8_t>& mutablePixels() { ++revision_; return pixels_; }
+    // Writing pixels into a released picture makes it an ordinary one again (a whole buffer is due).
+    std::vector<uint8_t>& mutablePixels() { ++revision_; released_ = false; return pixels_; }
     // Bumped on every pixel change so a renderer knows to upload again.
     uint64_t revision() const { return revision_; }
 
     Color GetPixel(int x, int y) const;
     void SetPixel(int x, int y, const Color& c);
     void Fill(const Color& c);
+
+    // A picture nothing reads back once it is made (a file's, a model's, the mini-map's) is
+    // draw-only: a renderer that has it uploaded may let the pixels go, keeping the size. A
+    // headless run has no such copy and never asks, so its pictures stay whole.
+    void SetDrawOnly(bool on) { drawOnly_ = on; }
+    bool drawOnly() const { return drawOnly_; }
+    // Frees a draw-only picture's pixels (false, nothing freed, for any other). The revision stays,
+    // so the uploaded copy is drawn on; pixel writes are ignored until a whole buffer is set.
+    bool ReleasePixels();
+    bool pixelsReleased() const { return released_; }
 
     TextureWrap wrap = TextureWrap::Repeat;
     TextureFilter filter = TextureFilter::Trilinear;
@@ -47,6 +58,8 @@ private:
     int height_ = 0;
     std::vector<uint8_t> pixels_;
     uint64_t revision_ = 1;
+    bool drawOnly_ = false;
+    bool released_ = false;
 };
 
 // Six square faces in the order +x, -x, +y, -y, +z, -z.
