@@ -207,6 +207,41 @@ TEST(WebSocketRooms, BrowserAndDesktopConnectionsShareTheCapOfTheirAddress) {
     EXPECT_TRUE(kit.server().LogContains("too many connections from its address"));
 }
 
+// A browser player joins "Ban" and hears why it is left; false if it never got in.
+std::optional<wire::JoinedRoom> JoinBan(RawWebSocket& ws, std::optional<wire::JoinFailed>* failed = nullptr) {
+    ws.Send(wire::JoinRoom{"Ban"});
+    std::optional<wire::JoinedRoom> joined;
+    ws.ReadUntil([&](const wire::ServerMessage& m) {
+        if (auto* j = std::get_if<wire::JoinedRoom>(&m)) joined = *j;
+        if (auto* f = std::get_if<wire::JoinFailed>(&m); f && failed) *failed = *f;
+        return std::holds_alternative<wire::JoinedRoom>(m) || std::holds_alternative<wire::JoinFailed>(m);
+    });
+    return joined;
+}
+
+TEST(WebSocketRooms, ABanHoldsTheBrowsersAddress) {
+    RoomTestKit kit(WithWebSockets());
+    TestClient& master = kit.InRoom("Master", "Ban");
+    RawWebSocket web(kit.server().websocketPort());
+    ASSERT_TRUE(Introduce(web, "Web"));
+    const auto joined = JoinBan(web);
+    ASSERT_TRUE(joined);
+    ASSERT_TRUE(kit.PumpUntil([&] { return master.seen.Has("entered Web"); }));
+    ASSERT_TRUE(master->KickPlayer(joined->localActor, true));
+    ASSERT_TRUE(web.ReadUntil([](const wire::ServerMessage& m) {
+        auto* k = std::get_if<wire::Kicked>(&m);
+        return k && k->banned;
+    }, 5000, [&] { kit.PumpAll(); }));
+
+    // A new connection from the same address, by WebSocket, is still turned away.
+    RawWebSocket again(kit.server().websocketPort());
+    ASSERT_TRUE(Introduce(again, "Again"));
+    std::optional<wire::JoinFailed> failed;
+    EXPECT_FALSE(JoinBan(again, &failed));
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->failure.reason, JoinFailReason::Banned);
+}
+
 TEST(WebSocketRooms, AFloodIsCutByTheRateCap) {
     RoomTestKit kit(WithWebSockets());
     RawWebSocket ws(kit.server().websocketPort());
