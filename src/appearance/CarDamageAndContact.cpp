@@ -17,20 +17,6 @@
 
 namespace smk {
 
-namespace {
-
-template <class F>
-void ForEachMaterial(SetMaterialsCubemap* manager, const char* property, F&& write) {
-    if (!manager) return;
-    for (MeshRenderer* r : manager->getMeshRenders()) {
-        for (const std::shared_ptr<Material>& m : r->materials()) {
-            if (m && m->HasProperty(property)) write(*m);
-        }
-    }
-}
-
-}  // namespace
-
 float CarDamageAndContact::DamageIntensity() const {
     if (MaxCarLife <= 0.0f) return 1.0f;
     return std::clamp(1.0f - CarLife / MaxCarLife, 0.0f, 1.0f);
@@ -60,7 +46,7 @@ void CarDamageAndContact::OnDestroy() {
 
 void CarDamageAndContact::SetupMaterials() {
     std::shared_ptr<Texture> scratch = Resources::Of(engine()).LoadTexture(kDamageTexPath);
-    ForEachMaterial(materialManager.Get(), kDamageIntensityProperty, [&](Material& m) {
+    ForEachMaterialWith(materialManager.Get(), kDamageIntensityProperty, [&](Material& m) {
         if (scratch && m.HasProperty(kDamageTexProperty)) m.SetTexture(kDamageTexProperty, scratch);
     });
     UpdateDamageIntensity();
@@ -68,7 +54,7 @@ void CarDamageAndContact::SetupMaterials() {
 
 void CarDamageAndContact::UpdateDamageIntensity() {
     const float intensity = DamageIntensity();
-    ForEachMaterial(materialManager.Get(), kDamageIntensityProperty,
+    ForEachMaterialWith(materialManager.Get(), kDamageIntensityProperty,
                     [&](Material& m) { m.SetFloat(kDamageIntensityProperty, intensity); });
 }
 

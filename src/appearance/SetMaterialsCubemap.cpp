@@ -6,6 +6,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Projector.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/resources/Material.h"
 #include "environment/WeatherManager.h"
 
 namespace smk {
@@ -77,6 +78,15 @@ void SetMaterialsCubemap::Start() {
 void SetMaterialsCubemap::OnDestroy() {
     if (WeatherManager* w = weather_.Get()) w->OnWeatherChange.Unsubscribe(weatherSub_);
     weather_ = nullptr;
+}
+
+void ForEachMaterialWith(SetMaterialsCubemap* manager, const char* property, const std::function<void(Material&)>& write) {
+    if (!manager) return;
+    for (MeshRenderer* r : manager->getMeshRenders()) {
+        for (const std::shared_ptr<Material>& m : r->materials()) {
+            if (m && m->HasProperty(property)) write(*m);
+        }
+    }
 }
 
 }  // namespace smk

@@ -6,6 +6,7 @@
 // a drive car when its styling asks (a second later) and at once on every weather change. It
 // holds the car's two ground projectors, the neon glow and the blob shadow, which the livery
 // switches between.
+#include <functional>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -14,6 +15,7 @@
 
 namespace smk {
 
+class Material;
 class MeshRenderer;
 class NetworkView;
 class Projector;
@@ -58,5 +60,8 @@ private:
     Ref<WeatherManager> weather_;
     Event<>::Id weatherSub_ = 0;
 };
+
+// Every material of the car's listed renderers that has `property` (nothing without a register).
+void ForEachMaterialWith(SetMaterialsCubemap* manager, const char* property, const std::function<void(Material&)>& write);
 
 }  // namespace smk

@@ -16,20 +16,6 @@ namespace smk {
 
 namespace keys = SavedStateKeys;
 
-namespace {
-
-template <class F>
-void ForEachMaterial(SetMaterialsCubemap* manager, const char* property, F&& write) {
-    if (!manager) return;
-    for (MeshRenderer* r : manager->getMeshRenders()) {
-        for (const std::shared_ptr<Material>& m : r->materials()) {
-            if (m && m->HasProperty(property)) write(*m);
-        }
-    }
-}
-
-}  // namespace
-
 float VehicleDirtManager::DirtShare() const {
     if (MaxDirtValue <= 0.0f) return 0.0f;
     return std::clamp(DirtIntensity / MaxDirtValue, 0.0f, 1.0f);
@@ -46,7 +32,7 @@ void VehicleDirtManager::AddWheelDirt(float amount) {
 
 void VehicleDirtManager::UpdateDirtIntensity() {
     const float share = DirtShare();
-    ForEachMaterial(materialManager.Get(), kDirtIntensityProperty,
+    ForEachMaterialWith(materialManager.Get(), kDirtIntensityProperty,
                     [&](Material& m) { m.SetFloat(kDirtIntensityProperty, share); });
 }
 
@@ -54,10 +40,10 @@ void VehicleDirtManager::SetupMaterials() {
     Resources& res = Resources::Of(engine());
     std::shared_ptr<Texture> map = res.LoadTexture(kDirtMapPath);
     std::shared_ptr<Texture> albedo = res.LoadTexture(kDirtTexPath);
-    ForEachMaterial(materialManager.Get(), kDirtMapProperty, [&](Material& m) {
+    ForEachMaterialWith(materialManager.Get(), kDirtMapProperty, [&](Material& m) {
         if (map) m.SetTexture(kDirtMapProperty, map);
     });
-    ForEachMaterial(materialManager.Get(), kDirtTexProperty, [&](Material& m) {
+    ForEachMaterialWith(materialManager.Get(), kDirtTexProperty, [&](Material& m) {
         if (albedo) m.SetTexture(kDirtTexProperty, albedo);
     });
 }
