@@ -3,30 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "desktop/ValueNoise.h"
+
 namespace smk::particle_sprites {
 
 namespace {
 constexpr uint32_t kSeed = 0x5A0C3u;
 constexpr int kLumpCells = 5;
 
-float Hash(int x, int y, int octave) {
-    uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u +
-                 static_cast<uint32_t>(octave) * 2246822519u + kSeed;
-    h = (h ^ (h >> 13)) * 1274126177u;
-    h ^= h >> 16;
-    return static_cast<float>(h & 0xFFFFu) / 65535.0f;
-}
-
-float Smooth(float t) { return t * t * (3.0f - 2.0f * t); }
-
 float Noise(float u, float v, int cells, int octave) {
-    const float x = u * static_cast<float>(cells), y = v * static_cast<float>(cells);
-    const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
-    const float fx = Smooth(x - static_cast<float>(x0)), fy = Smooth(y - static_cast<float>(y0));
-    const float a = Hash(x0, y0, octave), b = Hash(x0 + 1, y0, octave);
-    const float c = Hash(x0, y0 + 1, octave), d = Hash(x0 + 1, y0 + 1, octave);
-    const float top = a + (b - a) * fx, bottom = c + (d - c) * fx;
-    return top + (bottom - top) * fy;
+    return value_noise::Sample(u, v, cells, octave, kSeed, false);
 }
 
 uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
@@ -56,7 +42,7 @@ std::vector<uint8_t> Smoke(int size) {
                             Noise(u * 0.5f + 0.5f, v * 0.5f + 0.5f, kLumpCells * 2, 1) * 0.4f;
         // The edge wanders with the lumps, so puffs do not read as discs.
         const float edge = 0.72f + 0.22f * (lumps - 0.5f) * 2.0f;
-        const float body = 1.0f - Smooth(std::clamp((r - edge * 0.35f) / (edge * 0.65f), 0.0f, 1.0f));
+        const float body = 1.0f - value_noise::SmoothStep(std::clamp((r - edge * 0.35f) / (edge * 0.65f), 0.0f, 1.0f));
         alpha = body * (0.75f + 0.25f * lumps);
         shade = 0.86f + 0.14f * lumps;
     });
@@ -70,7 +56,7 @@ std::vector<uint8_t> Spark(int size) {
         const float angle = std::atan2(v, u);
         const float rays = std::pow(std::fabs(std::cos(angle * 2.0f)), 24.0f) * std::pow(std::max(0.0f, 1.0f - r), 1.5f);
         const float core = std::exp(-r * r * 60.0f);
-        const float rim = 1.0f - Smooth(std::clamp((r - 0.75f) / 0.25f, 0.0f, 1.0f));
+        const float rim = 1.0f - value_noise::SmoothStep(std::clamp((r - 0.75f) / 0.25f, 0.0f, 1.0f));
         alpha = std::clamp(glow * 0.6f + rays + core, 0.0f, 1.0f) * rim;
         shade = 1.0f;
     });

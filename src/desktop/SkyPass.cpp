@@ -3,6 +3,8 @@
 #include <cmath>
 #include <vector>
 
+#include "desktop/ValueNoise.h"
+
 namespace smk {
 
 namespace {
@@ -10,25 +12,9 @@ constexpr int kOctaves = 5;
 constexpr int kBaseCells = 4;
 constexpr uint32_t kSeed = 0x5EED5u;
 
-float Lattice(int x, int y, int cells, int octave) {
-    x = ((x % cells) + cells) % cells;
-    y = ((y % cells) + cells) % cells;
-    uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u +
-                 static_cast<uint32_t>(octave) * 2246822519u + kSeed;
-    h = (h ^ (h >> 13)) * 1274126177u;
-    h ^= h >> 16;
-    return static_cast<float>(h & 0xFFFFu) / 65535.0f;
-}
-
-float Smooth(float t) { return t * t * (3.0f - 2.0f * t); }
-
+// The cloud picture tiles across the sky dome.
 float ValueNoise(float u, float v, int cells, int octave) {
-    const float x = u * static_cast<float>(cells), y = v * static_cast<float>(cells);
-    const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
-    const float fx = Smooth(x - static_cast<float>(x0)), fy = Smooth(y - static_cast<float>(y0));
-    const float a = Lattice(x0, y0, cells, octave), b = Lattice(x0 + 1, y0, cells, octave);
-    const float c = Lattice(x0, y0 + 1, cells, octave), d = Lattice(x0 + 1, y0 + 1, cells, octave);
-    return (a + (b - a) * fx) + ((c + (d - c) * fx) - (a + (b - a) * fx)) * fy;
+    return value_noise::Sample(u, v, cells, octave, kSeed, true);
 }
 }  // namespace
 
